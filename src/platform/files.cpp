@@ -1,0 +1,58 @@
+// The system-call table and the mapping of DOS names to host paths.
+#include "platform/files.h"
+
+#include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+int OpenCall(const char* path, int flags, int mode) { return ::open(path, flags, mode); }
+int RenameNoReplaceCall(const char* from, const char* to) {
+    return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+}
+} // namespace
+
+OsCallTable OsCalls = {OpenCall, ::pread,  ::pwrite, ::ftruncate,         ::fdatasync,
+                       ::fstat,  ::close,  ::rename, RenameNoReplaceCall, ::fsync};
+
+namespace {
+std::string Join(const std::string& dir, const std::string& part) {
+    if (dir.empty()) return part;
+    return dir.back() == '/' ? dir + part : dir + "/" + part;
+}
+
+// The entry of dir whose name equals part without regard to case, or part itself.
+std::string MatchPart(const std::string& dir, const std::string& part) {
+    struct stat st;
+    if (part == "." || part == ".." || ::lstat(Join(dir, part).c_str(), &st) == 0) return part;
+    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+    if (!d) return part;
+    std::string found = part;
+    while (dirent* e = ::readdir(d)) {
+        if (::strcasecmp(e->d_name, part.c_str()) == 0) {
+            found = e->d_name;
+            break;
+        }
+    }
+    ::closedir(d);
+    return found;
+}
+} // namespace
+
+std::string HostPath(const std::string& dosName) {
+    bool absolute = !dosName.empty() && (dosName[0] == '\\' || dosName[0] == '/');
+    std::string path = absolute ? "/" : "";
+    size_t start = 0;
+    while (start <= dosName.size()) {
+        size_t end = dosName.find_first_of("\\/", start);
+        if (end == std::string::npos) end = dosName.size();
+        std::string part = dosName.substr(start, end - start);
+        if (!part.empty()) path = Join(path, MatchPart(path, part));
+        start = end + 1;
+    }
+    return path.empty() ? "." : path;
+}

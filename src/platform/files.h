@@ -1,0 +1,28 @@
+// File system calls behind one table, so that a test can make any of them fail.
+//
+// The record-file layer makes every system call through OsCalls; a test replaces an
+// entry (for example write returning ENOSPC) to see the program's failure path.
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+
+struct OsCallTable {
+    int (*Open)(const char* path, int flags, int mode);
+    ssize_t (*PRead)(int fd, void* buf, size_t n, off_t at);
+    ssize_t (*PWrite)(int fd, const void* buf, size_t n, off_t at);
+    int (*FTruncate)(int fd, off_t length);
+    int (*FDataSync)(int fd);
+    int (*FStat)(int fd, struct stat* st);
+    int (*Close)(int fd);
+    int (*Rename)(const char* from, const char* to);
+    // rename that fails with EEXIST instead of replacing an existing target
+    int (*RenameNoReplace)(const char* from, const char* to);
+    int (*FSync)(int fd);
+};
+extern OsCallTable OsCalls;
+
+// Maps a DOS file name to a host path: "\" separates directories, and each part is
+// matched without regard to letter case against what is on disk. A part that does not
+// exist yet keeps the spelling the program gave it.
+std::string HostPath(const std::string& dosName);

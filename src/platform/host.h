@@ -1,0 +1,54 @@
+// The host seam: everything qmx needs from the machine it runs on.
+//
+// The program draws into VideoRam, the 25 x 80 cell array that stands for the PC's
+// text screen, and reads the PC key byte stream. Two hosts implement these functions
+// and are chosen at link time: the terminal host (ncursesw, the real program) and the
+// scripted host (tests and benchmarks). The host presents VideoRam lazily, when the
+// program waits for a key or pauses, so a full redraw costs one presentation.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+constexpr int ScreenRows = 25;
+constexpr int ScreenCols = 80;
+
+struct ScreenCell {
+    uint8_t Ch;   // code page 437
+    uint8_t Attr; // bits 0-3 foreground, 4-6 background, 7 blink
+};
+static_assert(sizeof(ScreenCell) == 2);
+
+// The screen of record, row-major from the top-left cell.
+extern ScreenCell VideoRam[ScreenRows][ScreenCols];
+// The hardware cursor, 1-based absolute position, and whether it shows.
+extern int CursorRow;
+extern int CursorCol;
+extern bool CursorVisible;
+
+// Prepares the host's screen and keyboard; called once, before any other host call.
+void HostStart();
+
+// Waits for the next byte of the PC key stream: a character, or 0 followed by a scan code.
+int HostReadKey();
+bool HostKeyWaiting();
+// True once Ctrl-Break was pressed; the program then ends at its next key read or console output.
+bool HostBreakPending();
+
+void HostStartTone(int hz);
+void HostStopTone();
+void HostPause(int ms);
+
+struct HostDate {
+    int Year; // e.g. 2026
+    int Month;
+    int Day;
+};
+HostDate HostToday();
+
+// Free memory in bytes, for the window stack's save areas.
+uint64_t HostFreeMemory();
+
+// Ends the program: restores the terminal, writes message (if any) on its own line
+// after the screen is given back, and exits with code. Never returns.
+[[noreturn]] void HostExit(int code, const std::string& message = "");

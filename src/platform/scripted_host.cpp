@@ -1,0 +1,143 @@
+// The scripted host behind tests and benchmarks.
+#include "platform/scripted_host.h"
+
+#include <cctype>
+#include <deque>
+#include <stdexcept>
+#include <strings.h>
+
+ScreenCell VideoRam[ScreenRows][ScreenCols];
+int CursorRow = 1;
+int CursorCol = 1;
+bool CursorVisible = true;
+
+std::vector<ToneEvent> ScriptTones;
+uint64_t ScriptClockMs = 0;
+int ScriptBells = 0;
+HostDate ScriptDate = {2026, 12, 22};
+uint64_t ScriptFreeMemory = uint64_t(1) << 30;
+
+namespace {
+std::deque<int> Keys;
+bool BreakPending = false;
+bool Sounding = false;
+
+struct NamedKey {
+    const char* Name;
+    int Code; // scan code when Extended, else the character
+    bool Extended;
+};
+
+constexpr NamedKey NamedKeys[] = {
+    {"F1", 59, true},    {"F2", 60, true},   {"F3", 61, true},    {"F4", 62, true},
+    {"F5", 63, true},    {"F6", 64, true},   {"F7", 65, true},    {"F8", 66, true},
+    {"F9", 67, true},    {"F10", 68, true},  {"Home", 71, true},  {"Up", 72, true},
+    {"PgUp", 73, true},  {"Left", 75, true}, {"Right", 77, true}, {"End", 79, true},
+    {"Down", 80, true},  {"PgDn", 81, true}, {"Ins", 82, true},   {"Del", 83, true},
+    {"Enter", 13, false}, {"Esc", 27, false}, {"Tab", 9, false},  {"Bksp", 8, false},
+};
+
+// Break is queued as a marker outside the byte range.
+constexpr int BreakMarker = -1;
+
+void QueueNamed(const std::string& name) {
+    for (const NamedKey& k : NamedKeys) {
+        if (strcasecmp(k.Name, name.c_str()) == 0) {
+            if (k.Extended) Keys.push_back(0);
+            Keys.push_back(k.Code);
+            return;
+        }
+    }
+    if (strcasecmp(name.c_str(), "Break") == 0) {
+        Keys.push_back(BreakMarker);
+    } else if (name.size() == 6 && strncasecmp(name.c_str(), "Ctrl-", 5) == 0 &&
+               std::isalpha(uint8_t(name[5]))) {
+        Keys.push_back(std::toupper(uint8_t(name[5])) - 'A' + 1);
+    } else if (name.size() > 1 && name[0] == '#') {
+        Keys.push_back(std::stoi(name.substr(1)) & 0xFF);
+    } else {
+        throw std::invalid_argument("unknown key {" + name + "}");
+    }
+}
+
+// A Break marker at the head of the queue takes effect as the PC's Ctrl-Break does:
+// it is noticed at the next key read or console output.
+void TakeBreak() {
+    while (!Keys.empty() && Keys.front() == BreakMarker) {
+        Keys.pop_front();
+        BreakPending = true;
+    }
+}
+} // namespace
+
+void ScriptKeys(const std::string& notation) {
+    for (size_t i = 0; i < notation.size(); ++i) {
+        char c = notation[i];
+        if (c == '{' && i + 1 < notation.size() && notation[i + 1] == '{') {
+            Keys.push_back('{');
+            ++i;
+        } else if (c == '{') {
+            size_t close = notation.find('}', i);
+            if (close == std::string::npos) throw std::invalid_argument("unclosed { in keys");
+            QueueNamed(notation.substr(i + 1, close - i - 1));
+            i = close;
+        } else {
+            Keys.push_back(uint8_t(c));
+        }
+    }
+}
+
+size_t ScriptKeysLeft() { return Keys.size(); }
+
+void HostStart() {}
+
+int HostReadKey() {
+    TakeBreak();
+    if (BreakPending) return 3;
+    if (Keys.empty()) throw ScriptEnd{};
+    int key = Keys.front();
+    Keys.pop_front();
+    return key;
+}
+
+bool HostKeyWaiting() {
+    TakeBreak();
+    return !Keys.empty();
+}
+
+bool HostBreakPending() {
+    TakeBreak();
+    return BreakPending;
+}
+
+void HostStartTone(int hz) {
+    if (!Sounding) ++ScriptBells;
+    Sounding = true;
+    ScriptTones.push_back({hz, ScriptClockMs});
+}
+
+void HostStopTone() {
+    Sounding = false;
+    ScriptTones.push_back({0, ScriptClockMs});
+}
+
+void HostPause(int ms) {
+    if (ms > 0) ScriptClockMs += uint64_t(ms);
+}
+
+HostDate HostToday() { return ScriptDate; }
+
+uint64_t HostFreeMemory() { return ScriptFreeMemory; }
+
+void HostExit(int code, const std::string& message) { throw ProgramExit{code, message}; }
+
+std::string ScreenRow(int row) { return ScreenText(row, 1, ScreenCols); }
+
+std::string ScreenText(int row, int col, int count) {
+    std::string text;
+    for (int c = col; c < col + count && c <= ScreenCols; ++c)
+        text += char(VideoRam[row - 1][c - 1].Ch);
+    return text;
+}
+
+uint8_t ScreenAttr(int row, int col) { return VideoRam[row - 1][col - 1].Attr; }

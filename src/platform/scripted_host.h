@@ -1,0 +1,42 @@
+// The scripted host: what a test sets before a run and reads after it.
+//
+// Keys come from a queue the test fills; reading past its end ends the run with
+// ScriptEnd. Tones and pauses are recorded on a virtual clock and never sleep.
+// HostExit throws ProgramExit so the test sees the exit code.
+#pragma once
+
+#include "platform/host.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct ProgramExit {
+    int Code;
+    std::string Message;
+};
+struct ScriptEnd {};
+
+// Queues keys in the test notation: plain characters stand for themselves, and
+// {F1}..{F10}, {Up}, {Down}, {Left}, {Right}, {Home}, {End}, {PgUp}, {PgDn}, {Ins},
+// {Del}, {Enter}, {Esc}, {Tab}, {Bksp}, {Break}, {Ctrl-X} (any letter) and {#nnn}
+// (the byte nnn) for the others. "{{" is a plain "{".
+void ScriptKeys(const std::string& notation);
+// Keys still queued.
+size_t ScriptKeysLeft();
+
+struct ToneEvent {
+    int Hz;       // the tone started, or 0 for silence
+    uint64_t AtMs; // virtual time
+};
+extern std::vector<ToneEvent> ScriptTones;
+extern uint64_t ScriptClockMs;     // advanced by pauses
+extern int ScriptBells;            // starts of a sound after silence
+extern HostDate ScriptDate;        // what HostToday returns
+extern uint64_t ScriptFreeMemory;  // what HostFreeMemory returns
+
+// The text of screen row (1-based) as its 80 characters.
+std::string ScreenRow(int row);
+// The characters of row from column col (1-based), count wide.
+std::string ScreenText(int row, int col, int count);
+uint8_t ScreenAttr(int row, int col);

@@ -1,0 +1,18 @@
+// The 6-byte real in which money and the next check number are stored.
+//
+// Byte 0 is the exponent biased by 129 (0 means the value 0), bytes 1..5 a 39-bit
+// fraction, little-endian, with the sign in bit 7 of byte 5. Arithmetic is done in
+// double; a value becomes a Real6 only when it is stored, rounded to the nearest.
+#pragma once
+
+#include <cstdint>
+
+struct Real6 {
+    uint8_t Bytes[6];
+};
+static_assert(sizeof(Real6) == 6);
+
+double RealValue(const Real6& r);
+// Rounds to the nearest Real6; a value beyond its range ends the program with
+// run-time error 205 (floating-point overflow), as the original arithmetic did.
+Real6 ToReal6(double value);

@@ -1,0 +1,136 @@
+// Record files over the system-call table, with DOS error numbers for every failure.
+#include "records/record_file.h"
+
+#include "platform/files.h"
+#include "records/run_error.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+[[noreturn]] void Fail(const std::string& operation, const std::string& name, int fallback) {
+    RunError(DosErrorFor(errno, fallback), operation + " " + name);
+}
+
+void RequireOpen(const RecordFile& f, const char* operation) {
+    if (f.Fd < 0) {
+        errno = EBADF;
+        Fail(operation, f.Name.empty() ? "(unnamed)" : f.Name, 103);
+    }
+}
+
+void WriteAll(int fd, const void* bytes, size_t size, off_t at, const std::string& name) {
+    const char* p = static_cast<const char*>(bytes);
+    while (size > 0) {
+        ssize_t n = OsCalls.PWrite(fd, p, size, at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = ENOSPC;
+            Fail("write", name, 101);
+        }
+        p += n;
+        size -= size_t(n);
+        at += n;
+    }
+}
+} // namespace
+
+void OpenRecordFile(RecordFile& f, const std::string& name, int recSize, Access access) {
+    f.Name = name;
+    f.RecSize = recSize;
+    int flags = (access == Access::ReadOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC;
+    f.Fd = OsCalls.Open(HostPath(name).c_str(), flags, 0);
+    if (f.Fd < 0) Fail("open", name, 2);
+    struct stat st;
+    if (OsCalls.FStat(f.Fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        errno = EISDIR;
+        Fail("open", name, 5);
+    }
+}
+
+void CreateRecordFile(RecordFile& f, const std::string& name, int recSize) {
+    f.Name = name;
+    f.RecSize = recSize;
+    f.Fd = OsCalls.Open(HostPath(name).c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (f.Fd < 0) Fail("create", name, 5);
+}
+
+int32_t RecordCount(const RecordFile& f) {
+    RequireOpen(f, "size");
+    struct stat st;
+    if (OsCalls.FStat(f.Fd, &st) != 0) Fail("size", f.Name, 100);
+    int64_t count = int64_t(st.st_size) / f.RecSize;
+    return count > INT32_MAX ? INT32_MAX : int32_t(count);
+}
+
+void ReadRecord(const RecordFile& f, int32_t n, void* record) {
+    RequireOpen(f, "read");
+    char* p = static_cast<char*>(record);
+    size_t want = size_t(f.RecSize);
+    off_t at = off_t(n) * f.RecSize;
+    if (n < 0) {
+        errno = 0;
+        Fail("read", f.Name, 100);
+    }
+    while (want > 0) {
+        ssize_t got = OsCalls.PRead(f.Fd, p, want, at);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            if (got == 0) errno = 0; // past the end
+            Fail("read", f.Name, 100);
+        }
+        p += got;
+        want -= size_t(got);
+        at += got;
+    }
+}
+
+void WriteRecord(const RecordFile& f, int32_t n, const void* record) {
+    RequireOpen(f, "write");
+    WriteAll(f.Fd, record, size_t(f.RecSize), off_t(n) * f.RecSize, f.Name);
+}
+
+void TruncateRecords(const RecordFile& f, int32_t count) {
+    RequireOpen(f, "truncate");
+    if (OsCalls.FTruncate(f.Fd, off_t(count) * f.RecSize) != 0) Fail("truncate", f.Name, 101);
+}
+
+void SyncRecordFile(const RecordFile& f) {
+    RequireOpen(f, "flush");
+    // A file system that cannot sync this file (EINVAL) has nothing more to do for it.
+    if (OsCalls.FDataSync(f.Fd) != 0 && errno != EINVAL) Fail("flush", f.Name, 101);
+}
+
+void CloseRecordFile(RecordFile& f) {
+    RequireOpen(f, "close");
+    int fd = f.Fd;
+    f.Fd = -1;
+    if (OsCalls.Close(fd) != 0 && errno != EINTR) Fail("close", f.Name, 101);
+}
+
+void ReplaceFileContents(const std::string& name, const void* bytes, size_t size) {
+    std::string target = HostPath(name);
+    std::string fresh = target + ".new";
+    int fd = OsCalls.Open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) Fail("create", name, 5);
+    WriteAll(fd, bytes, size, 0, name);
+    if (OsCalls.FSync(fd) != 0 && errno != EINVAL) Fail("flush", name, 101);
+    if (OsCalls.Close(fd) != 0 && errno != EINTR) Fail("close", name, 101);
+    if (OsCalls.Rename(fresh.c_str(), target.c_str()) != 0) Fail("rename", name, 5);
+}
+
+void RenameFile(const std::string& from, const std::string& to) {
+    if (OsCalls.RenameNoReplace(HostPath(from).c_str(), HostPath(to).c_str()) != 0)
+        Fail("rename", from, 5);
+}
+
+bool FileExists(const std::string& name) {
+    int fd = OsCalls.Open(HostPath(name).c_str(), O_RDONLY | O_CLOEXEC, 0);
+    if (fd < 0) return false;
+    struct stat st;
+    bool regular = OsCalls.FStat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
+    OsCalls.Close(fd);
+    return regular;
+}

@@ -1,0 +1,34 @@
+// The prompt line on row 25, the three tones, colour classes and small screen helpers.
+#pragma once
+
+#include "records/records.h"
+
+#include <cstdint>
+#include <string_view>
+
+// The settings in force for this run (loaded and saved by settings/); the colour
+// classes and the sound switch below read it.
+extern UserSettings Settings;
+
+// The attribute byte background x 16 + foreground, blink bit always clear.
+uint8_t MakeAttr(int foreground, int background);
+void SetColours(int foreground, int background);
+// Console colours of window colour class 1..6.
+void UseColourClass(int colourClass);
+// The attribute of a colour class; class 0 is white on black whatever the settings say.
+uint8_t ClassAttr(int colourClass);
+int ClassForeground(int colourClass);
+int ClassBackground(int colourClass);
+
+// Clears row 25 in the class's colours and writes text centred on it.
+void ShowPrompt(std::string_view text, int colourClass);
+
+void ErrorBeep(int count);
+void KeyClick();
+// The two-tone refusal; a silent 100 ms pause when sound is off.
+void AlertTone();
+
+// Writes text at (col, row) of the text window, then blanks up to width.
+void WriteAtPadded(int col, int row, int width, std::string_view text);
+// The "Not Available here." window; waits for a key and drops any typed ahead.
+void NotAvailable();
