@@ -6,6 +6,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,7 +18,7 @@ int RenameNoReplaceCall(const char* from, const char* to) {
 } // namespace
 
 OsCallTable OsCalls = {OpenCall, ::pread,  ::pwrite, ::ftruncate,         ::fdatasync,
-                       ::fstat,  ::close,  ::rename, RenameNoReplaceCall, ::fsync};
+                       ::fstat,  ::close,  ::rename, RenameNoReplaceCall, ::fsync, ::flock};
 
 namespace {
 std::string Join(const std::string& dir, const std::string& part) {

@@ -19,6 +19,7 @@ struct OsCallTable {
     // rename that fails with EEXIST instead of replacing an existing target
     int (*RenameNoReplace)(const char* from, const char* to);
     int (*FSync)(int fd);
+    int (*Flock)(int fd, int operation);
 };
 extern OsCallTable OsCalls;
 

@@ -89,7 +89,13 @@ void ScriptKeys(const std::string& notation) {
 
 size_t ScriptKeysLeft() { return Keys.size(); }
 
-void HostStart() {}
+// The screen as a program finds it: blank, light grey on black, cursor at the top left.
+void HostStart() {
+    for (auto& row : VideoRam)
+        for (ScreenCell& cell : row) cell = {' ', 7};
+    CursorRow = CursorCol = 1;
+    CursorVisible = true;
+}
 
 int HostReadKey() {
     TakeBreak();

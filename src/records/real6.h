@@ -16,3 +16,6 @@ double RealValue(const Real6& r);
 // Rounds to the nearest Real6; a value beyond its range ends the program with
 // run-time error 205 (floating-point overflow), as the original arithmetic did.
 Real6 ToReal6(double value);
+
+// r = r + amount, rounded to a Real6 as every stored value is.
+inline void AddToReal(Real6& r, double amount) { r = ToReal6(RealValue(r) + amount); }

@@ -6,12 +6,26 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 [[noreturn]] void Fail(const std::string& operation, const std::string& name, int fallback) {
     RunError(DosErrorFor(errno, fallback), operation + " " + name);
+}
+
+// DOS tells a missing directory (path not found) from a missing file.
+[[noreturn]] void FailOpen(const std::string& operation, const std::string& name,
+                           const std::string& path, int fallback) {
+    if (errno == ENOENT) {
+        size_t slash = path.rfind('/');
+        struct stat st;
+        bool dirMissing = slash != std::string::npos && slash > 0 &&
+                          ::stat(path.substr(0, slash).c_str(), &st) != 0;
+        if (dirMissing) errno = ENOTDIR;
+    }
+    Fail(operation, name, fallback);
 }
 
 void RequireOpen(const RecordFile& f, const char* operation) {
@@ -41,8 +55,9 @@ void OpenRecordFile(RecordFile& f, const std::string& name, int recSize, Access 
     f.Name = name;
     f.RecSize = recSize;
     int flags = (access == Access::ReadOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC;
-    f.Fd = OsCalls.Open(HostPath(name).c_str(), flags, 0);
-    if (f.Fd < 0) Fail("open", name, 2);
+    std::string path = HostPath(name);
+    f.Fd = OsCalls.Open(path.c_str(), flags, 0);
+    if (f.Fd < 0) FailOpen("open", name, path, 2);
     struct stat st;
     if (OsCalls.FStat(f.Fd, &st) == 0 && S_ISDIR(st.st_mode)) {
         errno = EISDIR;
@@ -53,8 +68,9 @@ void OpenRecordFile(RecordFile& f, const std::string& name, int recSize, Access 
 void CreateRecordFile(RecordFile& f, const std::string& name, int recSize) {
     f.Name = name;
     f.RecSize = recSize;
-    f.Fd = OsCalls.Open(HostPath(name).c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (f.Fd < 0) Fail("create", name, 5);
+    std::string path = HostPath(name);
+    f.Fd = OsCalls.Open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (f.Fd < 0) FailOpen("create", name, path, 5);
 }
 
 int32_t RecordCount(const RecordFile& f) {
@@ -110,11 +126,20 @@ void CloseRecordFile(RecordFile& f) {
     if (OsCalls.Close(fd) != 0 && errno != EINTR) Fail("close", f.Name, 101);
 }
 
+bool LockRecordFile(const RecordFile& f) {
+    RequireOpen(f, "lock");
+    if (OsCalls.Flock(f.Fd, LOCK_EX | LOCK_NB) == 0) return true;
+    if (errno == EWOULDBLOCK) return false;
+    // A file system without locks cannot be shared safely either, but refusing every
+    // start on it would leave the register unreachable.
+    return errno == ENOLCK || errno == EINVAL || errno == EOPNOTSUPP;
+}
+
 void ReplaceFileContents(const std::string& name, const void* bytes, size_t size) {
     std::string target = HostPath(name);
     std::string fresh = target + ".new";
     int fd = OsCalls.Open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) Fail("create", name, 5);
+    if (fd < 0) FailOpen("create", name, fresh, 5);
     WriteAll(fd, bytes, size, 0, name);
     if (OsCalls.FSync(fd) != 0 && errno != EINVAL) Fail("flush", name, 101);
     if (OsCalls.Close(fd) != 0 && errno != EINTR) Fail("close", name, 101);

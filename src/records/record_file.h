@@ -30,6 +30,9 @@ void TruncateRecords(const RecordFile& f, int32_t count);
 // Makes what was written reach the disk.
 void SyncRecordFile(const RecordFile& f);
 void CloseRecordFile(RecordFile& f);
+// Takes an exclusive advisory lock on the open file without waiting; false when
+// another process holds it. The lock goes with the file when it is closed.
+bool LockRecordFile(const RecordFile& f);
 
 // Writes bytes as the whole new content of name: a new file beside it, flushed to
 // disk and renamed over the old one, so a failure at any moment leaves one or the other.

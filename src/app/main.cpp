@@ -1,0 +1,4 @@
+// The qmx program entry.
+#include "app/qmx.h"
+
+int main() { RunQmx(); }

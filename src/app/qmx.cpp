@@ -1,0 +1,97 @@
+// Start-up, the main key loop and the orderly shut-down of qmx.
+#include "app/qmx.h"
+
+#include "register/account.h"
+#include "register/entry_edit.h"
+#include "register/entry_file.h"
+#include "register/register_screen.h"
+#include "register/session.h"
+#include "screen/desk.h"
+#include "screen/prompt.h"
+#include "screen/video.h"
+#include "screen/windows.h"
+#include "settings/settings.h"
+
+namespace {
+// The key that the last keyboard read of the main loop returned first (0: extended).
+int LastKey = 0;
+
+void ClearScreenAndEnd() {
+    SetTextWindow(1, 1, ScreenCols, ScreenRows);
+    ClearTextWindow();
+    ShowCursor();
+    HostExit(0);
+}
+
+void MainLoopKey() {
+    switch (KeyState) {
+    case 59: ShowHelp(3); break;
+    case 61: Calculator(); break;
+    case 63: ShowCalendar(); break;
+    case 64: ExpenseWindow(); break;
+    case 66: AccountsWindow(); break;
+    case 72:
+        if (CurrentEntry > 0)
+            RegisterStep(-1);
+        else
+            AlertTone();
+        break;
+    case 80:
+        if (CurrentEntry < EntryCount) RegisterStep(+1);
+        break;
+    case 77:
+    case 83:
+        if (CurrentEntry < EntryCount) EditEntry();
+        break;
+    default: break;
+    }
+}
+} // namespace
+
+void MainKeyLoop() {
+    KeyState = 0;
+    for (;;) {
+        ShowPrompt("Function key or arrows", 4);
+        LastKey = GetKey();
+        if (LastKey == 0) {
+            if (KeyWaiting()) {
+                KeyState = uint8_t(GetKey());
+                ShowPrompt("", 4);
+                MainLoopKey();
+            } else {
+                AlertTone();
+            }
+        } else if (LastKey == 13 && CurrentEntry < EntryCount) {
+            KeyState = StepDown;
+            RegisterStep(+1);
+        } else {
+            AlertTone();
+        }
+        ShowPrompt("", 4);
+        if (KeyState == QuitRequest) return;
+    }
+}
+
+void RunQmx() {
+    InitVideo();
+    InitWindows(7, 0);
+    KeyState = 0;
+    HideCursor();
+    LoadSettings();
+    ShowHelp(2);
+    LoadSession();
+    ShowCursor();
+    OpenEntryFile();
+    if (KeyState == QuitRequest) {
+        CloseWindow();
+        ClearScreenAndEnd();
+    }
+    ShowAccountName();
+    RegisterStep(+1);
+    if (KeyState != QuitRequest) MainKeyLoop();
+    CloseWindow();
+    ShowPrompt("W A I T", 5);
+    CloseEntryFile();
+    SaveAccount();
+    ClearScreenAndEnd();
+}

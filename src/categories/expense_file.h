@@ -1,0 +1,25 @@
+// The expense definitions: the in-memory table, its file qmxEXPEN.DTA, lookup by code.
+#pragma once
+
+#include "records/records.h"
+
+#include <string>
+
+constexpr int ExpenseSlots = 250;
+
+// Slots 1..ExpenseCount are the list in table order; slot 0 is unused.
+extern ExpenseDef ExpenseTable[ExpenseSlots + 1];
+extern int ExpenseCount;
+// The current definition of the "Expense Definitions" window.
+extern int ExpenseCursor;
+// The definition found by the last successful FindExpense, or the one being edited.
+extern ExpenseDef CurrentExpense;
+
+std::string ExpenseFileName();
+// Loads the table from the data directory, or asks to create the file; declining ends
+// the program. A file of more than 250 records loads its first 250.
+void LoadExpenseFile();
+void SaveExpenseFile();
+// The index (1..ExpenseCount) of the first definition whose IdCode equals code
+// exactly, copied into CurrentExpense; 0 when there is none.
+int FindExpense(const LStr<5>& code);

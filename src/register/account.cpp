@@ -1,0 +1,112 @@
+// Loading, creating and saving the account record, and the accounts window.
+#include "register/account.h"
+
+#include "records/record_file.h"
+#include "register/entry_form.h"
+#include "register/main_screen.h"
+#include "register/register_screen.h"
+#include "register/session.h"
+#include "screen/desk.h"
+#include "screen/field_editor.h"
+#include "screen/number_text.h"
+#include "screen/prompt.h"
+#include "screen/video.h"
+#include "screen/windows.h"
+
+#include <cctype>
+#include <cstring>
+
+AccountRec Account;
+
+namespace {
+// The file the record came from, so that it goes back to the same directory.
+std::string AccountFileName;
+
+void OpenWarningWindow(int top, int left, int height, int width) {
+    OpenWindow(top, left, height, width, ClassForeground(5), ClassBackground(5),
+               ClassForeground(5), ClassBackground(5), 2);
+}
+} // namespace
+
+void LoadAccount() {
+    AccountFileName = (Settings.DataPath.Text() + "qmxACCTS.DTA").substr(0, 80);
+    if (FileExists(AccountFileName)) {
+        RecordFile file;
+        OpenRecordFile(file, AccountFileName, sizeof(AccountRec), Access::ReadOnly);
+        ReadRecord(file, 0, &Account);
+        CloseRecordFile(file);
+        return;
+    }
+    OpenWarningWindow(14, 20, 5, 40);
+    SetWindowTitle("\xB5 What Now? \xC6");
+    PutText(" No Accounts in this drive/directory.");
+    MoveCursor(1, 2);
+    PutText("    Start a new file here ?\b");
+    int key;
+    do {
+        key = GetKey();
+        if (KeyWaiting()) {
+            if (GetKey() == 59) ShowHelp(2);
+            key = 0;
+        }
+        key = std::toupper(key);
+    } while (key != 'Y' && key != 'N');
+    PutText(std::string(1, char(key)));
+    if (key == 'N') HostExit(0);
+
+    std::memset(&Account, 0, sizeof Account);
+    Account.AccountName.Set("Checking");
+    RecordFile file;
+    CreateRecordFile(file, AccountFileName, sizeof(AccountRec));
+    WriteRecord(file, 0, &Account);
+    SyncRecordFile(file);
+    CloseRecordFile(file);
+    CloseWindow();
+}
+
+void SaveAccount() {
+    RecordFile file;
+    OpenRecordFile(file, AccountFileName, sizeof(AccountRec));
+    WriteRecord(file, 0, &Account);
+    SyncRecordFile(file);
+    CloseRecordFile(file);
+}
+
+void ShowAccountName() {
+    FillBox(18, 42, 1, 38, PanelAttr, ' ');
+    WriteCentred(18, 42, 79, PanelAttr, Account.AccountName.Text());
+}
+
+void AccountsWindow() {
+    LStr<37> name = Account.AccountName;
+    Real6 balance = RunningBalance;
+    OpenWindow(10, 41, 7, 40, ClassForeground(6), ClassBackground(6), ClassForeground(6),
+               ClassBackground(6), 2);
+    SetWindowTitle("\xB5 Account \xC6");
+    WriteAtPadded(2, 2, 10, name.Text());
+    WriteAtPadded(11, 4, 10, "Balance " + FormatAmount(ScreenMoneyMask, RealValue(balance) / 100));
+    int field = 1;
+    int key = 0;
+    do {
+        if (field == 1) {
+            ShowPrompt("Account name, number, etc..", 6);
+            EditField(name, 2, 2, 37, FieldExits, false, key);
+        } else {
+            ShowPrompt("Account balance at this transaction (left balance box.)", 6);
+            MoveCursor(1, 4);
+            AmountField(balance, 19, key);
+        }
+        field = 3 - field;
+    } while (key != 26 && key != 27);
+    if (key == 26) {
+        double difference = RealValue(RunningBalance) - RealValue(balance);
+        AddToReal(Account.Balance, -difference);
+        Account.AccountName = name;
+        RunningBalance = balance;
+        SaveAccount();
+        ShowAccountName();
+        KeyState = 0;
+        StepAndShowBalances();
+    }
+    CloseWindow();
+}

@@ -1,0 +1,30 @@
+// The entry file qmxENTRY.DTA: the register's records, opened once for the whole run.
+//
+// Invariant: while CurrentEntry < EntryCount the entry buffer holds that record as
+// last read or written; on the new-entry line (CurrentEntry == EntryCount) it holds
+// the record just above, or nothing meaningful when the file is empty.
+#pragma once
+
+#include "records/record_file.h"
+#include "records/records.h"
+
+#include <cstdint>
+#include <string>
+
+// Record numbers are 16-bit, so a register holds at most this many entries.
+constexpr int MaxEntries = 32767;
+
+extern RecordFile EntryFile;
+extern int16_t EntryCount;   // whole records in the file
+extern int16_t CurrentEntry; // the entry under the cursor; -1 in an empty file
+extern EntryRec EntryBuffer;
+extern LStr<8> Today;        // the date offered for a new entry
+
+std::string EntryFileName();
+// Opens or creates the entry file of the data directory and positions on its last
+// entry; sets the quit request when the user declines to create it.
+void OpenEntryFile();
+void ReadEntry(int n);
+// Writes the entry buffer as record n and makes it reach the disk.
+void WriteEntry(int n);
+void CloseEntryFile();

@@ -1,0 +1,131 @@
+// The entry form and its adding-machine amount field.
+#include "register/entry_form.h"
+
+#include "categories/expense_file.h"
+#include "register/register_screen.h"
+#include "screen/date_field.h"
+#include "screen/desk.h"
+#include "screen/field_editor.h"
+#include "screen/number_text.h"
+#include "screen/prompt.h"
+#include "screen/video.h"
+
+#include <cctype>
+
+namespace {
+constexpr const char* FieldPrompts[] = {
+    "",
+    "Enter check number or press RETURN key",
+    "Enter transaction date",
+    "Description of where money went to or came from",
+    "Enter the amount",
+    "Enter a valid expense code",
+    "Has this entry cleared the bank? ( Y, N )",
+};
+
+constexpr int ItemColumn = 2, DateColumn = 12, DescriptionColumn = 22, AmountColumn = 59,
+              CodeColumn = 71, ClearedColumn = 77;
+
+bool IsExitKey(int key) {
+    return key == 5 || key == 9 || key == 13 || key == 24 || key == 26 || key == 27;
+}
+
+// The cleared field edits a one-character copy of the Cleared byte.
+void EditCleared(EntryRec& entry, int line, int& key) {
+    LStr<1> mark{1, {entry.Cleared}};
+    EditField(mark, ClearedColumn, line, 1, FieldExits, true, key);
+    bool cleared = mark.Len == 1 && (mark.Chars[0] == 'Y' || mark.Chars[0] == ClearedMark);
+    entry.Cleared = cleared ? ClearedMark : ' ';
+    MoveCursor(ClearedColumn, line);
+    PutText(std::string(1, char(entry.Cleared)));
+}
+
+void EditCode(EntryRec& entry, int line, int& key) {
+    EditField(entry.Code, CodeColumn, line, 5, FieldExits, true, key);
+    ShowEntryCategory();
+    if (entry.Description.Len == 0 && FindExpense(entry.Code) != 0) {
+        entry.Description.Set(CurrentExpense.Definition.Text());
+        MoveCursor(1, line);
+        ShowEntryLine();
+    }
+}
+} // namespace
+
+void EntryForm(EntryRec& entry, bool& completed) {
+    int field = 2;
+    int line = CursorY();
+    int key = 0;
+    for (;;) {
+        ShowPrompt(FieldPrompts[field], 6);
+        switch (field) {
+        case 1: EditField(entry.Item, ItemColumn, line, 8, FieldExits, true, key); break;
+        case 2: EditDate(entry.Date, key, DateColumn, line); break;
+        case 3:
+            EditField(entry.Description, DescriptionColumn, line, 35, FieldExits, false, key);
+            break;
+        case 4:
+            MoveCursor(1, line);
+            AmountField(entry.Amount, AmountColumn, key);
+            break;
+        case 5: EditCode(entry, line, key); break;
+        case 6: EditCleared(entry, line, key); break;
+        }
+        if (key == 9 || key == 13 || key == 24) field = field == 6 ? 1 : field + 1;
+        if (key == 5) field = field == 1 ? 6 : field - 1;
+        if ((key == 13 && field == 1) || key == 26 || key == 27) break;
+    }
+    if (key == 27) completed = false;
+    UseColourClass(1);
+}
+
+void AmountField(Real6& amount, int col, int& key) {
+    int line = CursorY();
+    key = 0;
+    std::string digits = RealToText(RealValue(amount), 0, 0).substr(0, 8);
+    if (digits == "0") digits.clear();
+    auto backspace = [&] {
+        if (!digits.empty()) digits.pop_back();
+        if (digits == "-") digits.clear();
+    };
+    do {
+        MoveCursor(col, line);
+        PutText(FieldArithmetic(digits, "100", '/'), 10);
+        MoveCursor(col + 9, line);
+        int ch = GetKey();
+        if (ch == 0 && KeyWaiting()) {
+            int scan = GetKey();
+            key = 0;
+            switch (scan) {
+            case 72:
+            case 75: key = 5; break;
+            case 77:
+            case 80: key = 24; break;
+            case 68: key = 26; break;
+            case 61: Calculator(); break;
+            case 59: ShowHelp(3); break;
+            case 83: backspace(); break;
+            default: continue;
+            }
+            UseColourClass(6);
+            continue;
+        }
+        ch = std::toupper(ch);
+        if (ch == 9 || ch == 13 || ch == 27) {
+            key = ch;
+        } else if (ch >= '0' && ch <= '9') {
+            bool leadingZero = ch == '0' && (digits.empty() || digits == "-");
+            if (leadingZero)
+                digits.clear();
+            else if (digits.size() < 8)
+                digits += char(ch);
+        } else if (ch == 8) {
+            backspace();
+        } else if (ch == '-' && digits.empty()) {
+            digits = "-";
+        }
+    } while (!IsExitKey(key));
+    MoveCursor(col, line);
+    PutText(FieldArithmetic(digits, "100", '/'), 10);
+    TextReal value = TextToReal(digits);
+    amount = ToReal6(digits.empty() || value.ErrorPos != 0 ? 0.0 : value.Value);
+}

@@ -1,0 +1,133 @@
+// Walking the register: scrolling, the balance step, the entry line, the new-entry prompt.
+#include "register/register_screen.h"
+
+#include "categories/expense_file.h"
+#include "register/account.h"
+#include "register/entry_edit.h"
+#include "register/entry_file.h"
+#include "register/main_screen.h"
+#include "register/session.h"
+#include "screen/desk.h"
+#include "screen/number_text.h"
+#include "screen/prompt.h"
+#include "screen/video.h"
+
+#include <cctype>
+
+Real6 RunningBalance;
+
+namespace {
+std::string ScreenAmount(const Real6& cents) {
+    return FormatAmount(ScreenMoneyMask, RealValue(cents) / 100).substr(0, 10);
+}
+
+// The new-entry prompt's function and cursor keys.
+void NewEntryFunctionKey(int scan) {
+    switch (scan) {
+    case 59: ShowHelp(0); break;
+    case 60: NotAvailable(); break;
+    case 61: Calculator(); break;
+    case 63: ShowCalendar(); break;
+    case 64: ExpenseWindow(); break;
+    case 66: AccountsWindow(); break;
+    case 67: NotAvailable(); break;
+    case 68: KeyState = QuitRequest; break;
+    case 72:
+        if (CurrentEntry > 0) {
+            --CurrentEntry;
+            MoveCursor(1, CursorY() - 1);
+            KeyState = StepUp;
+            ShowEntryCategory();
+        } else {
+            AlertTone();
+        }
+        break;
+    case 80: AlertTone(); break;
+    default: break;
+    }
+}
+
+bool IsKindKey(int key) {
+    return key == 13 || key == 'A' || key == 'C' || key == 'D' || key == 'M' || key == 'S';
+}
+
+void NewEntryPrompt() {
+    for (;;) {
+        ShowPrompt("Check  Deposit  Service  Machine  Assign", 1);
+        int key = GetKey();
+        if (key == 0 && KeyWaiting()) {
+            NewEntryFunctionKey(GetKey());
+            key = 0;
+        }
+        key = std::toupper(key);
+        if (IsKindKey(key)) {
+            NewEntry(key);
+            if (IsKindKey(key)) return;
+        }
+        if (KeyState == StepUp || KeyState == QuitRequest) return;
+    }
+}
+} // namespace
+
+void RegisterStep(int direction) {
+    CurrentEntry = int16_t(CurrentEntry + direction);
+    int y = CursorY() + direction;
+    if (y < 1) {
+        y = 1;
+        MoveCursor(2, 1);
+        InsertTextLine();
+    }
+    if (y > RegisterLines) {
+        PutText("\r\n");
+        y = RegisterLines;
+    }
+    MoveCursor(1, y);
+    if (CurrentEntry < EntryCount) {
+        if (KeyState == StepUp) StepAndShowBalances();
+        ReadEntry(CurrentEntry);
+        if (y == 1 || y == RegisterLines) ShowEntryLine();
+        if (KeyState == StepDown) StepAndShowBalances();
+        ShowEntryCategory();
+        return;
+    }
+    CurrentEntry = EntryCount;
+    FillBox(20, 42, 1, 38, PanelAttr, ' ');
+    MoveCursor(2, y);
+    NewEntryPrompt();
+}
+
+void ShowEntryLine() {
+    int y = CursorY();
+    const EntryRec& e = EntryBuffer;
+    MoveCursor(2, y);
+    PutText(e.Item.Text());
+    MoveCursor(12, y);
+    PutText(e.Date.Text());
+    MoveCursor(22, y);
+    PutText(e.Description.Text());
+    MoveCursor(59, y);
+    PutText(FormatAmount(ScreenMoneyMask, RealValue(e.Amount) / 100));
+    MoveCursor(71, y);
+    PutText(e.Code.Text());
+    MoveCursor(77, y);
+    PutText(std::string(1, char(e.Cleared)));
+    MoveCursor(1, y);
+}
+
+void StepAndShowBalances() {
+    if (KeyState == StepUp) AddToReal(RunningBalance, -EntryEffect(EntryBuffer));
+    if (KeyState == StepDown) AddToReal(RunningBalance, EntryEffect(EntryBuffer));
+    WriteText(22, 42, PanelAttr, ScreenAmount(RunningBalance));
+    WriteText(22, 70, PanelAttr, ScreenAmount(Account.Balance));
+}
+
+void ShowEntryCategory() {
+    FillBox(20, 42, 1, 38, PanelAttr, ' ');
+    if (FindExpense(EntryBuffer.Code) == 0) {
+        FillBox(20, 42, 1, 38, PanelAttr, '?');
+        return;
+    }
+    WriteText(20, 43, PanelAttr, CurrentExpense.IdCode.Text());
+    WriteText(20, 49, PanelAttr, CurrentExpense.Family.Text());
+    WriteText(20, 55, PanelAttr, CurrentExpense.Definition.Text());
+}

@@ -1,0 +1,60 @@
+// The settings file: loading, the first-run creation dialog, saving.
+#include "settings/settings.h"
+
+#include "records/record_file.h"
+#include "screen/video.h"
+#include "screen/windows.h"
+
+#include <cctype>
+#include <cstring>
+
+namespace {
+void SetDefaults() {
+    Settings.PrinterNumber = 1;
+    Settings.SoundOn = 1;
+    Settings.CalcDecimals.Set(2);
+    Settings.PageLength.Set(62);
+    Settings.PageWidth.Set(80);
+    Settings.LeftMargin.Set(7);
+    Settings.TopMargin.Set(3);
+    Settings.BottomMargin.Set(6);
+    for (ColourPair& pair : Settings.WindowColors) {
+        pair.Foreground.Set(7);
+        pair.Background.Set(0);
+    }
+}
+
+// Reads keys until Y or N (either case); other keys are ignored without a sound.
+char AskYesNo() {
+    for (;;) {
+        int key = std::toupper(GetKey());
+        if (key == 'Y' || key == 'N') return char(key);
+    }
+}
+} // namespace
+
+void LoadSettings() {
+    std::memset(&Settings, 0, sizeof Settings);
+    if (FileExists(SettingsFileName)) {
+        RecordFile file;
+        OpenRecordFile(file, SettingsFileName, sizeof(UserSettings), Access::ReadOnly);
+        ReadRecord(file, 0, &Settings);
+        CloseRecordFile(file);
+        return;
+    }
+    SetColours(7, 0);
+    OpenWindow(14, 20, 5, 40, 7, 0, 7, 0, 1);
+    PutLine(" USERS DATA file does not exist");
+    PutText(" Would you like to create it  ?\b");
+    char answer = AskYesNo();
+    PutText(std::string(1, answer));
+    SetDefaults();
+    if (answer == 'Y') {
+        PutText("es");
+        ShowPrompt("Creating", 5);
+        SaveSettings();
+    }
+    CloseWindow();
+}
+
+void SaveSettings() { ReplaceFileContents(SettingsFileName, &Settings, sizeof Settings); }

@@ -1,0 +1,12 @@
+// Loading and saving the user's settings in qmxUSERS.DTA (the record is Settings).
+#pragma once
+
+#include "screen/prompt.h"
+
+// The settings file always lives in the current directory, never under DataPath.
+inline constexpr const char* SettingsFileName = "qmxUSERS.DTA";
+
+// Fills Settings from the file, or asks whether to create it and sets the defaults.
+void LoadSettings();
+// Writes Settings as the file's single record.
+void SaveSettings();

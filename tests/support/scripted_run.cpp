@@ -1,0 +1,85 @@
+// The scripted-run harness.
+#include "support/scripted_run.h"
+
+#include "app/qmx.h"
+#include "records/records.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <unistd.h>
+
+TempDir::TempDir() {
+    char pattern[] = "/tmp/qmx-test-XXXXXX";
+    if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(path_);
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    std::filesystem::current_path(previous_, ignored);
+    std::filesystem::remove_all(path_, ignored);
+}
+
+void TempDir::Write(const std::string& name, const Bytes& bytes) const {
+    std::ofstream out(path_ + "/" + name, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+Bytes TempDir::Read(const std::string& name) const {
+    std::ifstream in(path_ + "/" + name, std::ios::binary);
+    if (!in) throw std::runtime_error("no file " + name);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool TempDir::Exists(const std::string& name) const {
+    return std::filesystem::exists(path_ + "/" + name);
+}
+
+RunOutcome RunScript(const std::string& keys, const std::function<void()>& body) {
+    ScriptKeys(keys);
+    RunOutcome outcome;
+    try {
+        if (body)
+            body();
+        else
+            RunQmx();
+    } catch (const ProgramExit& e) {
+        outcome.Ended = true;
+        outcome.ExitCode = e.Code;
+        outcome.Message = e.Message;
+    } catch (const ScriptEnd&) {
+        outcome.Ended = false;
+    }
+    return outcome;
+}
+
+void WriteStandardFiles(const TempDir& dir, double balanceCents, double nextCheck) {
+    UserSettings settings{};
+    settings.PrinterNumber = 1;
+    for (ColourPair& p : settings.WindowColors) p.Foreground.Set(7);
+    settings.SoundOn = 1;
+    settings.CalcDecimals.Set(2);
+    settings.PageLength.Set(62);
+    settings.PageWidth.Set(80);
+    settings.LeftMargin.Set(7);
+    settings.TopMargin.Set(3);
+    settings.BottomMargin.Set(6);
+    dir.Write("qmxUSERS.DTA", BytesOf(settings));
+
+    ExpenseDef undefined{};
+    undefined.Definition.Set(" Undefined ");
+    dir.Write("qmxEXPEN.DTA", BytesOf(undefined));
+
+    AccountRec account{};
+    account.AccountName.Set("Checking");
+    account.Balance = ToReal6(balanceCents);
+    account.NextCheck = ToReal6(nextCheck);
+    dir.Write("qmxACCTS.DTA", BytesOf(account));
+}

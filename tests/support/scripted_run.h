@@ -1,0 +1,53 @@
+// Scripted runs: the real program against a fresh temporary directory and the scripted host.
+//
+// A test writes any files the directory should start with, queues keys and runs
+// RunQmx; the run stops when the program ends or waits for a key the queue does not
+// have. The test then reads the screen, the tones, the exit code and the files.
+#pragma once
+
+#include "platform/scripted_host.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+using Bytes = std::vector<uint8_t>;
+
+// A fresh temporary directory that is the current directory for its lifetime.
+class TempDir {
+  public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::string& Path() const { return path_; }
+    void Write(const std::string& name, const Bytes& bytes) const;
+    Bytes Read(const std::string& name) const;
+    bool Exists(const std::string& name) const;
+
+  private:
+    std::string path_;
+    std::string previous_;
+};
+
+struct RunOutcome {
+    bool Ended = false; // false: the program was waiting for a key
+    int ExitCode = -1;
+    std::string Message;
+};
+
+// Runs body (RunQmx by default) with the keys queued and catches how it stopped.
+RunOutcome RunScript(const std::string& keys, const std::function<void()>& body = {});
+
+// The bytes of a record or any trivially copyable value.
+template <typename T> Bytes BytesOf(const T& value) {
+    const uint8_t* p = reinterpret_cast<const uint8_t*>(&value);
+    return Bytes(p, p + sizeof value);
+}
+
+// Files a first start creates when every question is answered yes, for tests that
+// start from an existing data directory: default settings, the " Undefined " expense
+// definition and a "Checking" account with the balance and next check given.
+void WriteStandardFiles(const TempDir& dir, double balanceCents = 0, double nextCheck = 0);
