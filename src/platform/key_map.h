@@ -1,0 +1,42 @@
+// Terminal input bytes to the PC key stream: escape sequences, control bytes and text, by table.
+//
+// The decoder is a pure function of the bytes read so far, so the terminal host can
+// call it on whatever a read() gave and a test can call it on a string.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+// Scan codes of the PC's extended keys.
+enum ScanCode : int {
+    ScanF1 = 59,
+    ScanF10 = 68,
+    ScanHome = 71,
+    ScanUp = 72,
+    ScanPgUp = 73,
+    ScanLeft = 75,
+    ScanRight = 77,
+    ScanEnd = 79,
+    ScanDown = 80,
+    ScanPgDn = 81,
+    ScanIns = 82,
+    ScanDel = 83,
+};
+
+struct DecodedKey {
+    // Input bytes the key took. 0 means the bytes so far begin a longer sequence:
+    // wait for more, or call again with complete = true once the Esc delay has passed.
+    int Consumed;
+    // PC key bytes: 1 for a character, 2 for 0 and a scan code, 0 when the input was
+    // dropped (a sequence or character the PC keyboard has no key for).
+    int Count;
+    int Bytes[2];
+};
+
+// How bytes 128..255 arrive: as UTF-8, or one byte per character in Latin-1.
+enum class TextCoding { Utf8, Latin1 };
+
+// Decodes the key at the start of input (not empty). With complete, no further bytes
+// are coming soon, so an unfinished sequence is settled: a lone Esc is key 27.
+DecodedKey DecodeKey(std::span<const uint8_t> input, bool complete, TextCoding coding);
