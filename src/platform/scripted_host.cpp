@@ -14,12 +14,14 @@ bool CursorVisible = true;
 std::vector<ToneEvent> ScriptTones;
 uint64_t ScriptClockMs = 0;
 int ScriptBells = 0;
+bool ScriptTypeAhead = false;
 HostDate ScriptDate = {2026, 12, 22};
 uint64_t ScriptFreeMemory = uint64_t(1) << 30;
 
 namespace {
 std::deque<int> Keys;
 bool BreakPending = false;
+bool SecondHalfWaiting = false; // the scan code after a 0 that was just read
 bool Sounding = false;
 
 struct NamedKey {
@@ -103,12 +105,13 @@ int HostReadKey() {
     if (Keys.empty()) throw ScriptEnd{};
     int key = Keys.front();
     Keys.pop_front();
+    SecondHalfWaiting = key == 0 && !SecondHalfWaiting && !Keys.empty();
     return key;
 }
 
 bool HostKeyWaiting() {
     TakeBreak();
-    return !Keys.empty();
+    return !Keys.empty() && (ScriptTypeAhead || SecondHalfWaiting);
 }
 
 bool HostBreakPending() {

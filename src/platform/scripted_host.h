@@ -24,6 +24,10 @@ struct ScriptEnd {};
 void ScriptKeys(const std::string& notation);
 // Keys still queued.
 size_t ScriptKeysLeft();
+// By default the queued keys are typed one at a time, each after the program has
+// dealt with the one before: only the second half of an extended key is ever waiting.
+// With type-ahead on, every queued key counts as typed already.
+extern bool ScriptTypeAhead;
 
 struct ToneEvent {
     int Hz;       // the tone started, or 0 for silence

@@ -91,6 +91,7 @@ TEST_F(PromptTest, WriteAtPaddedPadsButNeverCuts) {
 
 TEST_F(PromptTest, NotAvailableLeavesNoKeyWaiting) {
     std::string before(reinterpret_cast<const char*>(VideoRam), sizeof VideoRam);
+    ScriptTypeAhead = true; // keys typed while the window was still opening
     ScriptKeys("abc{F3}");
     NotAvailable();
     EXPECT_EQ(ScriptKeysLeft(), 0u);

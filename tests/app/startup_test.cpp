@@ -1,0 +1,88 @@
+// Start-up and shut-down of the whole program, through the creation questions.
+#include "support/scripted_run.h"
+
+#include "records/records.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+
+TEST(Startup, FirstStartAnswersYesToEveryQuestionThenF10) {
+    TempDir dir;
+    RunOutcome run = RunScript("yyyy{F10}");
+    ASSERT_TRUE(run.Ended) << "waiting for a key";
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_EQ(dir.Read("qmxENTRY.DTA"), Bytes{});
+    Bytes expense(43, 0);
+    expense[13] = 11;
+    std::string undefined = " Undefined ";
+    std::copy(undefined.begin(), undefined.end(), expense.begin() + 14);
+    EXPECT_EQ(dir.Read("qmxEXPEN.DTA"), expense);
+    Bytes account(58, 0);
+    account[0] = 8;
+    std::string checking = "Checking";
+    std::copy(checking.begin(), checking.end(), account.begin() + 1);
+    EXPECT_EQ(dir.Read("qmxACCTS.DTA"), account);
+    EXPECT_EQ(dir.Read("qmxUSERS.DTA").size(), 100u);
+    EXPECT_EQ(ScreenRow(1), std::string(80, ' ')); // the screen is cleared at the end
+    EXPECT_TRUE(CursorVisible);
+}
+
+struct QuestionStep {
+    const char* Keys; // the answers given before the question
+    int Row, Col;
+    const char* Text;
+};
+
+class StartupQuestion : public ::testing::TestWithParam<QuestionStep> {};
+
+TEST_P(StartupQuestion, ShowsInItsWindow) {
+    const QuestionStep& s = GetParam();
+    TempDir dir;
+    RunOutcome run = RunScript(s.Keys);
+    ASSERT_FALSE(run.Ended);
+    EXPECT_EQ(ScreenText(s.Row, s.Col, int(strlen(s.Text))), s.Text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Startup, StartupQuestion,
+    ::testing::Values(QuestionStep{"", 15, 21, " USERS DATA file does not exist"},
+                      QuestionStep{"y", 15, 26, " Expense file does not exist."},
+                      QuestionStep{"yy", 15, 21, " No Accounts in this drive/directory."},
+                      QuestionStep{"yyy", 15, 26, " No data in this drive/directory."}));
+
+TEST(Startup, DecliningTheEntryFileEndsCleanlyWithoutCreatingIt) {
+    TempDir dir;
+    RunOutcome run = RunScript("yyyxn");
+    ASSERT_TRUE(run.Ended);
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_FALSE(dir.Exists("qmxENTRY.DTA"));
+    EXPECT_EQ(ScreenRow(15), std::string(80, ' '));
+    EXPECT_TRUE(CursorVisible);
+}
+
+class StartupDecline : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(StartupDecline, ExpenseOrAccountFileEndsAtOnce) {
+    TempDir dir;
+    RunOutcome run = RunScript(GetParam());
+    ASSERT_TRUE(run.Ended);
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_FALSE(dir.Exists("qmxENTRY.DTA"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Startup, StartupDecline, ::testing::Values("yn", "yyn"));
+
+TEST(Startup, F10AtTheNewEntryPromptSavesTheAccountAndShowsWait) {
+    TempDir dir;
+    WriteStandardFiles(dir, 12345, 1001);
+    dir.Write("qmxENTRY.DTA", {});
+    RunOutcome run = RunScript("{F10}");
+    ASSERT_TRUE(run.Ended);
+    EXPECT_EQ(run.ExitCode, 0);
+    AccountRec account;
+    Bytes bytes = dir.Read("qmxACCTS.DTA");
+    ASSERT_EQ(bytes.size(), sizeof account);
+    std::memcpy(&account, bytes.data(), sizeof account);
+    EXPECT_EQ(RealValue(account.Balance), 12345);
+    EXPECT_EQ(RealValue(account.NextCheck), 1001);
+}

@@ -1,0 +1,324 @@
+// Walking the register, and adding, editing and deleting entries, through whole runs.
+#include "support/scripted_run.h"
+
+#include "records/record_file.h"
+#include "records/records.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+
+namespace {
+EntryRec MakeEntry(const std::string& item, double cents, const std::string& code = "",
+                   const std::string& description = "", uint8_t cleared = ' ') {
+    EntryRec e{};
+    e.Item.Set(item);
+    e.Date.Set("03-15-26");
+    e.Description.Set(description);
+    e.Amount = ToReal6(cents);
+    e.Code.Set(code);
+    e.Cleared = cleared;
+    return e;
+}
+
+Bytes EntryFileOf(const std::vector<EntryRec>& entries) {
+    Bytes bytes;
+    for (const EntryRec& e : entries) {
+        Bytes one = BytesOf(e);
+        bytes.insert(bytes.end(), one.begin(), one.end());
+    }
+    return bytes;
+}
+
+std::vector<EntryRec> ReadEntries(const TempDir& dir) {
+    Bytes bytes = dir.Read("qmxENTRY.DTA");
+    std::vector<EntryRec> entries(bytes.size() / sizeof(EntryRec));
+    std::memcpy(entries.data(), bytes.data(), entries.size() * sizeof(EntryRec));
+    return entries;
+}
+
+AccountRec ReadAccount(const TempDir& dir) {
+    AccountRec account;
+    Bytes bytes = dir.Read("qmxACCTS.DTA");
+    std::memcpy(&account, bytes.data(), sizeof account);
+    return account;
+}
+
+// A data directory holding these entries and a book balance equal to their effects.
+void WriteRegister(const TempDir& dir, const std::vector<EntryRec>& entries,
+                   double nextCheck = 0, double opening = 0) {
+    double balance = opening;
+    for (const EntryRec& e : entries) balance += EntryEffect(e);
+    WriteStandardFiles(dir, balance, nextCheck);
+    dir.Write("qmxENTRY.DTA", EntryFileOf(entries));
+}
+
+std::string RunningShown() { return ScreenText(22, 42, 10); }
+std::string BalanceShown() { return ScreenText(22, 70, 10); }
+} // namespace
+
+TEST(Register, AddingACheckStoresItAndMovesBothBalances) {
+    TempDir dir;
+    WriteRegister(dir, {}, 1001, 50000);
+    // Enter starts a check; date kept, description, 123.45, code, cleared left alone.
+    RunOutcome run = RunScript("{Enter}{Enter}Groceries{Enter}12345{Enter}food{Enter}{Enter}");
+    ASSERT_FALSE(run.Ended);
+    std::vector<EntryRec> entries = ReadEntries(dir);
+    ASSERT_EQ(entries.size(), 1u);
+    const EntryRec& e = entries[0];
+    EXPECT_EQ(e.Item.Text(), "1001");
+    EXPECT_EQ(e.Date.Text(), "12-22-26");
+    EXPECT_EQ(e.Description.Text(), "Groceries");
+    EXPECT_EQ(RealValue(e.Amount), 12345);
+    EXPECT_EQ(e.Code.Text(), "FOOD");
+    EXPECT_EQ(e.Cleared, ' ');
+    EXPECT_EQ(Bytes(e.Reserved, e.Reserved + 12), Bytes(12, 0));
+    // The account reached the disk at once, not only at exit.
+    AccountRec account = ReadAccount(dir);
+    EXPECT_EQ(RealValue(account.NextCheck), 1002);
+    EXPECT_EQ(RealValue(account.Balance), 50000 - 12345);
+    EXPECT_EQ(RunningShown(), "    376.55");
+    EXPECT_EQ(BalanceShown(), "    376.55");
+    EXPECT_EQ(ScreenText(3, 3, 4), "1001");
+    EXPECT_EQ(ScreenText(3, 60, 10), "    123.45");
+    EXPECT_EQ(ScreenText(20, 42, 3), "???"); // no FOOD definition
+    EXPECT_EQ(ScreenText(25, 30, 22), "Function key or arrows");
+}
+
+struct KindCase {
+    const char* Key;
+    const char* Item;
+    double BalanceChange;
+    uint8_t Cleared; // F10 ends before the cleared field: a new entry keeps 0
+};
+
+class RegisterKind : public ::testing::TestWithParam<KindCase> {};
+
+TEST_P(RegisterKind, StartsItsEntryAndMovesTheBalanceByItsKind) {
+    const KindCase& c = GetParam();
+    TempDir dir;
+    WriteRegister(dir, {}, 7, 10000);
+    RunOutcome run = RunScript(std::string(c.Key) + "{Tab}{Tab}4000{F10}");
+    ASSERT_FALSE(run.Ended);
+    std::vector<EntryRec> entries = ReadEntries(dir);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].Item.Text(), c.Item);
+    EXPECT_EQ(entries[0].Cleared, c.Cleared);
+    EXPECT_EQ(RealValue(entries[0].Amount), 4000);
+    EXPECT_EQ(RealValue(ReadAccount(dir).Balance), 10000 + c.BalanceChange);
+    // Only a numeric Item moves the next check number.
+    EXPECT_EQ(RealValue(ReadAccount(dir).NextCheck), std::string(c.Item) == "7" ? 8 : 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(Register, RegisterKind,
+                         ::testing::Values(KindCase{"d", "Deposit ", 4000, 0},
+                                           KindCase{"S", "Service ", -4000, 0},
+                                           KindCase{"m", "Machine ", -4000, 0},
+                                           KindCase{"a", "Assign  ", 0, ClearedMark},
+                                           KindCase{"c", "7", -4000, 0}));
+
+TEST(Register, EscInANewEntryWritesNothing) {
+    TempDir dir;
+    WriteRegister(dir, {MakeEntry("100", 500)}, 101);
+    RunOutcome run = RunScript("d{Tab}{Tab}999{Esc}");
+    ASSERT_FALSE(run.Ended);
+    EXPECT_EQ(ReadEntries(dir).size(), 1u);
+    EXPECT_EQ(RealValue(ReadAccount(dir).Balance), -500);
+    EXPECT_EQ(ScreenText(3, 2, 78), std::string(78, ' ')); // the new-entry line is blank again
+    EXPECT_EQ(ScreenText(25, 21, 40), "Check  Deposit  Service  Machine  Assign");
+}
+
+TEST(Register, ChangingTheItemOfANewCheckSetsTheNextNumber) {
+    struct Case {
+        const char* Typed;
+        double Next;
+    } cases[] = {{"2500", 2501}, {"25X", 1001}};
+    for (const Case& c : cases) {
+        TempDir dir;
+        WriteRegister(dir, {}, 1001);
+        EXPECT_EXIT(
+            {
+                RunScript(std::string("c{Up}{Ctrl-A}{Ctrl-Y}") + c.Typed + "{F10}");
+                std::exit(RealValue(ReadAccount(dir).NextCheck) == c.Next ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << c.Typed;
+    }
+}
+
+TEST(Register, WalkingUpAndDownKeepsTheRunningBalanceInvariant) {
+    TempDir dir;
+    WriteRegister(dir,
+                  {MakeEntry("Deposit ", 100000), MakeEntry("101", 2500), MakeEntry("*102", 7000),
+                   MakeEntry("Assign  ", 4000), MakeEntry("Deposit ", 10000),
+                   MakeEntry("Service ", 300)},
+                  0, 0);
+    // Balance 100000 - 2500 + 10000 - 300 = 107200. From the new-entry line, Up onto
+    // the last entry, then three more up and three down.
+    RunOutcome run = RunScript("{Up}{Up}{Up}{Up}");
+    ASSERT_FALSE(run.Ended);
+    // On "Assign" (entry 3): balance after it = 107200 + 300 - 10000 = 97500.
+    EXPECT_EQ(RunningShown(), "    975.00");
+    EXPECT_EQ(BalanceShown(), "  1,072.00");
+}
+
+TEST(Register, WalkBackReturnsToTheSameBalance) {
+    TempDir dir;
+    WriteRegister(dir,
+                  {MakeEntry("Deposit ", 100000), MakeEntry("101", 2500), MakeEntry("*102", 7000),
+                   MakeEntry("Assign  ", 4000), MakeEntry("Deposit ", 10000),
+                   MakeEntry("Service ", 300)});
+    RunOutcome run = RunScript("{Up}{Up}{Up}{Up}{Up}{Up}{Down}{Down}{Down}{Enter}{Enter}");
+    ASSERT_FALSE(run.Ended);
+    EXPECT_EQ(RunningShown(), "  1,072.00"); // back on the last entry
+    EXPECT_EQ(ScreenText(25, 30, 22), "Function key or arrows");
+}
+
+TEST(Register, UpOnTheFirstEntryAndOnAnEmptyRegisterAlerts) {
+    TempDir dir;
+    WriteRegister(dir, {MakeEntry("1", 100)});
+    RunOutcome run = RunScript("{Up}{Up}");
+    ASSERT_FALSE(run.Ended);
+    ASSERT_EQ(ScriptTones.size(), 3u);
+    EXPECT_EQ(ScriptTones[0].Hz, 500);
+    EXPECT_EQ(ScriptTones[1].Hz, 250);
+}
+
+TEST(Register, ScrollingAtTheEdgesOfTheWindow) {
+    TempDir dir;
+    std::vector<EntryRec> entries;
+    for (int i = 0; i < 20; ++i) entries.push_back(MakeEntry(std::to_string(100 + i), 100));
+    WriteRegister(dir, entries);
+    // Start: the last entry (119) on line 1, the new-entry line on line 2. Up twice
+    // inserts 118 at the top.
+    RunOutcome run = RunScript("{Up}{Up}");
+    ASSERT_FALSE(run.Ended);
+    EXPECT_EQ(ScreenText(2, 3, 3), "118");
+    EXPECT_EQ(ScreenText(3, 3, 3), "119");
+    EXPECT_EQ(CursorRow, 2);
+}
+
+TEST(Register, SteppingDownFromTheBottomLineScrollsUp) {
+    TempDir dir;
+    std::vector<EntryRec> entries;
+    for (int i = 0; i < 20; ++i) entries.push_back(MakeEntry(std::to_string(100 + i), 100));
+    WriteRegister(dir, entries);
+    std::string keys;
+    for (int i = 0; i < 15; ++i) keys += "{Up}";
+    for (int i = 0; i < 14; ++i) keys += "{Down}";
+    // 15 Ups reach entry 105 on line 1; 13 Downs reach line 14 (entry 118), one more
+    // scrolls: 119 is drawn on line 14 and 106 is on line 1.
+    RunOutcome run = RunScript(keys);
+    ASSERT_FALSE(run.Ended);
+    EXPECT_EQ(ScreenText(15, 3, 3), "119");
+    EXPECT_EQ(ScreenText(2, 3, 3), "106");
+    EXPECT_EQ(CursorRow, 15);
+}
+
+TEST(Register, DelTogglesTheDeletedMarkAndBothBalances) {
+    TempDir dir;
+    WriteRegister(dir, {MakeEntry("123", 2500)}, 0, 10000);
+    RunOutcome run = RunScript("{Up}{Del}");
+    ASSERT_FALSE(run.Ended);
+    EXPECT_EQ(ReadEntries(dir)[0].Item.Text(), "*123");
+    EXPECT_EQ(RealValue(ReadAccount(dir).Balance), 10000);
+    EXPECT_EQ(RunningShown(), "    100.00");
+    EXPECT_EQ(ScreenText(2, 3, 4), "*123");
+}
+
+TEST(Register, DelTwiceOnAnEightCharacterItemLosesItsLastCharacter) {
+    TempDir dir;
+    WriteRegister(dir, {MakeEntry("Deposit ", 2500)});
+    RunOutcome run = RunScript("{Up}{Del}{Del}");
+    ASSERT_FALSE(run.Ended);
+    EntryRec e = ReadEntries(dir)[0];
+    EXPECT_EQ(e.Item.Text(), "Deposit");
+    EXPECT_EQ(RealValue(ReadAccount(dir).Balance), 2500); // still a deposit
+}
+
+TEST(Register, EditingADebitIntoADepositRaisesBothBalancesByTwice) {
+    TempDir dir;
+    WriteRegister(dir, {MakeEntry("55", 1000)}, 0, 5000);
+    // Right opens the form on the date; Up reaches Item at its end.
+    RunOutcome run = RunScript("{Up}{Right}{Up}{Ctrl-A}{Ctrl-Y}D{F10}");
+    ASSERT_FALSE(run.Ended);
+    EXPECT_EQ(ReadEntries(dir)[0].Item.Text(), "D");
+    EXPECT_EQ(RealValue(ReadAccount(dir).Balance), 6000);
+    EXPECT_EQ(RunningShown(), "     60.00");
+}
+
+TEST(Register, EscInTheFormOfAnExistingEntryChangesNothing) {
+    TempDir dir;
+    EntryRec original = MakeEntry("55", 1000, "", "Rent");
+    WriteRegister(dir, {original}, 0, 5000);
+    Bytes before = dir.Read("qmxENTRY.DTA");
+    RunOutcome run = RunScript("{Up}{Right}{Tab}XXXX{Esc}");
+    ASSERT_FALSE(run.Ended);
+    EXPECT_EQ(dir.Read("qmxENTRY.DTA"), before);
+    EXPECT_EQ(ScreenText(2, 23, 4), "Rent");
+}
+
+TEST(Register, ARecordRewrittenKeepsItsReservedAndTrailingBytes) {
+    TempDir dir;
+    EntryRec e = MakeEntry("55", 1000, "", "Rent payment");
+    for (int i = 0; i < 12; ++i) e.Reserved[i] = uint8_t(0xA0 + i);
+    e.Description.Len = 4; // "Rent", with " payment" left behind it
+    WriteRegister(dir, {e});
+    RunOutcome run = RunScript("{Up}{Del}");
+    ASSERT_FALSE(run.Ended);
+    EntryRec stored = ReadEntries(dir)[0];
+    e.Item.Set("*55");
+    EXPECT_EQ(BytesOf(stored), BytesOf(e));
+}
+
+TEST(Register, AFullRegisterRefusesANewEntry) {
+    TempDir dir;
+    WriteStandardFiles(dir);
+    Bytes full(size_t(32767) * sizeof(EntryRec), 0);
+    dir.Write("qmxENTRY.DTA", full);
+    RunOutcome run = RunScript("d");
+    ASSERT_FALSE(run.Ended);
+    EXPECT_NE(ScreenRow(25).find("register is full"), std::string::npos);
+    EXPECT_EQ(dir.Read("qmxENTRY.DTA").size(), full.size());
+    ASSERT_GE(ScriptTones.size(), 2u);
+    EXPECT_EQ(ScriptTones[0].Hz, 500);
+}
+
+TEST(Register, ASecondQmxOnTheSameRegisterIsRefusedAndTouchesNothing) {
+    TempDir dir;
+    WriteRegister(dir, {MakeEntry("1", 100)});
+    Bytes account = dir.Read("qmxACCTS.DTA");
+    int held = open((dir.Path() + "/qmxENTRY.DTA").c_str(), O_RDONLY);
+    ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+    RunOutcome run = RunScript("d{F10}");
+    close(held);
+    ASSERT_TRUE(run.Ended);
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_NE(run.Message.find("another qmx"), std::string::npos);
+    EXPECT_EQ(dir.Read("qmxACCTS.DTA"), account);
+    EXPECT_EQ(ReadEntries(dir).size(), 1u);
+}
+
+TEST(Register, AccountsWindowSetsTheBalanceAtTheCurrentEntry) {
+    TempDir dir;
+    // Running balance 500.00 on the first entry, book balance 800.00 after the deposit.
+    WriteRegister(dir, {MakeEntry("Deposit ", 50000), MakeEntry("Deposit ", 30000)});
+    RunOutcome run = RunScript("{Up}{Up}{F8}Savings{Tab}{Bksp}{Bksp}{Bksp}{Bksp}{Bksp}100000{F10}");
+    ASSERT_FALSE(run.Ended);
+    EXPECT_EQ(RunningShown(), "  1,000.00");
+    EXPECT_EQ(BalanceShown(), "  1,300.00");
+    AccountRec account = ReadAccount(dir);
+    EXPECT_EQ(RealValue(account.Balance), 130000);
+    EXPECT_EQ(account.AccountName.Text(), "Savingsg"); // overtyped from the start
+    EXPECT_EQ(ScreenText(18, 57, 8), "Savingsg");
+}
+
+TEST(Register, AccountsWindowEscChangesNothing) {
+    TempDir dir;
+    WriteRegister(dir, {MakeEntry("Deposit ", 50000)});
+    Bytes before = dir.Read("qmxACCTS.DTA");
+    RunOutcome run = RunScript("{F8}New name{Tab}999{Esc}");
+    ASSERT_FALSE(run.Ended);
+    EXPECT_EQ(dir.Read("qmxACCTS.DTA"), before);
+    EXPECT_EQ(BalanceShown(), "    500.00");
+}
