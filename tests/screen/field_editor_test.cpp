@@ -263,8 +263,11 @@ TEST_F(FieldEditor, EditsInsideARecordWithinTheFieldsStorage) {
     const auto* a = reinterpret_cast<const uint8_t*>(&rec);
     const auto* b = reinterpret_cast<const uint8_t*>(&before);
     size_t first = offsetof(EntryRec, Description), last = first + sizeof rec.Description;
-    for (size_t i = 0; i < sizeof rec; ++i)
-        if (i < first || i >= last) EXPECT_EQ(a[i], b[i]) << "byte " << i;
+    for (size_t i = 0; i < sizeof rec; ++i) {
+        if (i < first || i >= last) {
+            EXPECT_EQ(a[i], b[i]) << "byte " << i;
+        }
+    }
 }
 
 } // namespace
