@@ -16,13 +16,14 @@ inline std::string MakeBenchRegister(int n) {
     char pattern[] = "/tmp/qmx-bench-XXXXXX";
     std::string dir = mkdtemp(pattern);
     auto write = [&](const std::string& name, const void* data, size_t size) {
-        std::ofstream(dir + "/" + name, std::ios::binary).write(static_cast<const char*>(data),
-                                                                std::streamsize(size));
+        std::ofstream(dir + "/" + name, std::ios::binary)
+            .write(static_cast<const char*>(data), std::streamsize(size));
     };
     UserSettings settings{};
     settings.PrinterNumber = 1;
     settings.SoundOn = 1;
-    for (ColourPair& p : settings.WindowColors) p.Foreground.Set(7);
+    for (ColourPair& p : settings.WindowColors)
+        p.Foreground.Set(7);
     write("qmxUSERS.DTA", &settings, sizeof settings);
     ExpenseDef food{};
     food.IdCode.Set("FOOD");

@@ -46,14 +46,16 @@ double TimeRun(const std::string& dir, const std::string& keys) {
 
 double Median(const std::string& dir, const std::string& keys, int trials) {
     std::vector<double> times;
-    for (int i = 0; i < trials; ++i) times.push_back(TimeRun(dir, keys));
+    for (int i = 0; i < trials; ++i)
+        times.push_back(TimeRun(dir, keys));
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
 }
 
 std::string Repeat(const std::string& key, int n) {
     std::string keys;
-    for (int i = 0; i < n; ++i) keys += key;
+    for (int i = 0; i < n; ++i)
+        keys += key;
     return keys;
 }
 } // namespace

@@ -1,4 +1,6 @@
 // The qmx program entry.
 #include "app/qmx.h"
 
-int main() { RunQmx(); }
+int main() {
+    RunQmx();
+}

@@ -23,12 +23,14 @@ bool SameCode(const LStr<5>& a, const LStr<5>& b) {
 }
 
 void OpenClass5Window(int top, int left, int height, int width, int style) {
-    OpenWindow(top, left, height, width, ClassForeground(5), ClassBackground(5),
-               ClassForeground(5), ClassBackground(5), style);
+    OpenWindow(top, left, height, width, ClassForeground(5), ClassBackground(5), ClassForeground(5),
+               ClassBackground(5), style);
 }
 } // namespace
 
-std::string ExpenseFileName() { return (Settings.DataPath.Text() + "qmxEXPEN.DTA").substr(0, 80); }
+std::string ExpenseFileName() {
+    return (Settings.DataPath.Text() + "qmxEXPEN.DTA").substr(0, 80);
+}
 
 void LoadExpenseFile() {
     std::memset(ExpenseTable, 0, sizeof ExpenseTable);
@@ -37,7 +39,8 @@ void LoadExpenseFile() {
         RecordFile file;
         OpenRecordFile(file, name, sizeof(ExpenseDef), Access::ReadOnly);
         ExpenseCount = std::min(RecordCount(file), int32_t(ExpenseSlots));
-        for (int i = 0; i < ExpenseCount; ++i) ReadRecord(file, i, &ExpenseTable[i + 1]);
+        for (int i = 0; i < ExpenseCount; ++i)
+            ReadRecord(file, i, &ExpenseTable[i + 1]);
         CloseRecordFile(file);
         return;
     }

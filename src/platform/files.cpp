@@ -11,14 +11,17 @@
 #include <unistd.h>
 
 namespace {
-int OpenCall(const char* path, int flags, int mode) { return ::open(path, flags, mode); }
+int OpenCall(const char* path, int flags, int mode) {
+    return ::open(path, flags, mode);
+}
 int RenameNoReplaceCall(const char* from, const char* to) {
     return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
 }
 } // namespace
 
-OsCallTable OsCalls = {OpenCall, ::pread,  ::pwrite, ::ftruncate,         ::fdatasync,
-                       ::fstat,  ::close,  ::rename, RenameNoReplaceCall, ::fsync, ::flock};
+OsCallTable OsCalls = {OpenCall, ::pread, ::pwrite, ::ftruncate,         ::fdatasync,
+                       ::fstat,  ::close, ::rename, RenameNoReplaceCall, ::fsync,
+                       ::flock};
 
 namespace {
 std::string Join(const std::string& dir, const std::string& part) {

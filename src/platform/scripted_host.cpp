@@ -31,12 +31,12 @@ struct NamedKey {
 };
 
 constexpr NamedKey NamedKeys[] = {
-    {"F1", 59, true},    {"F2", 60, true},   {"F3", 61, true},    {"F4", 62, true},
-    {"F5", 63, true},    {"F6", 64, true},   {"F7", 65, true},    {"F8", 66, true},
-    {"F9", 67, true},    {"F10", 68, true},  {"Home", 71, true},  {"Up", 72, true},
-    {"PgUp", 73, true},  {"Left", 75, true}, {"Right", 77, true}, {"End", 79, true},
-    {"Down", 80, true},  {"PgDn", 81, true}, {"Ins", 82, true},   {"Del", 83, true},
-    {"Enter", 13, false}, {"Esc", 27, false}, {"Tab", 9, false},  {"Bksp", 8, false},
+    {"F1", 59, true},     {"F2", 60, true},   {"F3", 61, true},    {"F4", 62, true},
+    {"F5", 63, true},     {"F6", 64, true},   {"F7", 65, true},    {"F8", 66, true},
+    {"F9", 67, true},     {"F10", 68, true},  {"Home", 71, true},  {"Up", 72, true},
+    {"PgUp", 73, true},   {"Left", 75, true}, {"Right", 77, true}, {"End", 79, true},
+    {"Down", 80, true},   {"PgDn", 81, true}, {"Ins", 82, true},   {"Del", 83, true},
+    {"Enter", 13, false}, {"Esc", 27, false}, {"Tab", 9, false},   {"Bksp", 8, false},
 };
 
 // Break is queued as a marker outside the byte range.
@@ -89,12 +89,15 @@ void ScriptKeys(const std::string& notation) {
     }
 }
 
-size_t ScriptKeysLeft() { return Keys.size(); }
+size_t ScriptKeysLeft() {
+    return Keys.size();
+}
 
 // The screen as a program finds it: blank, light grey on black, cursor at the top left.
 void HostStart() {
     for (auto& row : VideoRam)
-        for (ScreenCell& cell : row) cell = {' ', 7};
+        for (ScreenCell& cell : row)
+            cell = {' ', 7};
     CursorRow = CursorCol = 1;
     CursorVisible = true;
 }
@@ -134,13 +137,21 @@ void HostPause(int ms) {
     if (ms > 0) ScriptClockMs += uint64_t(ms);
 }
 
-HostDate HostToday() { return ScriptDate; }
+HostDate HostToday() {
+    return ScriptDate;
+}
 
-uint64_t HostFreeMemory() { return ScriptFreeMemory; }
+uint64_t HostFreeMemory() {
+    return ScriptFreeMemory;
+}
 
-void HostExit(int code, const std::string& message) { throw ProgramExit{code, message}; }
+void HostExit(int code, const std::string& message) {
+    throw ProgramExit{code, message};
+}
 
-std::string ScreenRow(int row) { return ScreenText(row, 1, ScreenCols); }
+std::string ScreenRow(int row) {
+    return ScreenText(row, 1, ScreenCols);
+}
 
 std::string ScreenText(int row, int col, int count) {
     std::string text;
@@ -149,4 +160,6 @@ std::string ScreenText(int row, int col, int count) {
     return text;
 }
 
-uint8_t ScreenAttr(int row, int col) { return VideoRam[row - 1][col - 1].Attr; }
+uint8_t ScreenAttr(int row, int col) {
+    return VideoRam[row - 1][col - 1].Attr;
+}

@@ -30,14 +30,14 @@ size_t ScriptKeysLeft();
 extern bool ScriptTypeAhead;
 
 struct ToneEvent {
-    int Hz;       // the tone started, or 0 for silence
+    int Hz;        // the tone started, or 0 for silence
     uint64_t AtMs; // virtual time
 };
 extern std::vector<ToneEvent> ScriptTones;
-extern uint64_t ScriptClockMs;     // advanced by pauses
-extern int ScriptBells;            // starts of a sound after silence
-extern HostDate ScriptDate;        // what HostToday returns
-extern uint64_t ScriptFreeMemory;  // what HostFreeMemory returns
+extern uint64_t ScriptClockMs;    // advanced by pauses
+extern int ScriptBells;           // starts of a sound after silence
+extern HostDate ScriptDate;       // what HostToday returns
+extern uint64_t ScriptFreeMemory; // what HostFreeMemory returns
 
 // The text of screen row (1-based) as its 80 characters.
 std::string ScreenRow(int row);

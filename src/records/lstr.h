@@ -20,7 +20,8 @@ template <int N> struct LStr {
     // Writes the first N characters of text; bytes past the new length stay as they are.
     void Set(std::string_view text) {
         int n = text.size() > size_t(N) ? N : int(text.size());
-        for (int i = 0; i < n; ++i) Chars[i] = uint8_t(text[i]);
+        for (int i = 0; i < n; ++i)
+            Chars[i] = uint8_t(text[i]);
         Len = uint8_t(n);
     }
     bool operator==(const LStr& other) const = default;

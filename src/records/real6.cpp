@@ -36,7 +36,8 @@ Real6 ToReal6(double value) {
     if (biased < 1) return r; // below the smallest Real6: underflows to zero
     uint64_t fraction = significand & ((uint64_t(1) << 39) - 1);
     r.Bytes[0] = uint8_t(biased);
-    for (int i = 1; i <= 5; ++i) r.Bytes[i] = uint8_t(fraction >> (8 * (i - 1)));
+    for (int i = 1; i <= 5; ++i)
+        r.Bytes[i] = uint8_t(fraction >> (8 * (i - 1)));
     if (negative) r.Bytes[5] |= 0x80;
     return r;
 }

@@ -18,4 +18,6 @@ double RealValue(const Real6& r);
 Real6 ToReal6(double value);
 
 // r = r + amount, rounded to a Real6 as every stored value is.
-inline void AddToReal(Real6& r, double amount) { r = ToReal6(RealValue(r) + amount); }
+inline void AddToReal(Real6& r, double amount) {
+    r = ToReal6(RealValue(r) + amount);
+}

@@ -144,6 +144,14 @@ void ReplaceFileContents(const std::string& name, const void* bytes, size_t size
     if (OsCalls.FSync(fd) != 0 && errno != EINVAL) Fail("flush", name, 101);
     if (OsCalls.Close(fd) != 0 && errno != EINTR) Fail("close", name, 101);
     if (OsCalls.Rename(fresh.c_str(), target.c_str()) != 0) Fail("rename", name, 5);
+    // The new name itself reaches the disk with its directory.
+    size_t slash = target.rfind('/');
+    std::string dir = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+    int dirFd = OsCalls.Open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (dirFd >= 0) {
+        OsCalls.FSync(dirFd);
+        OsCalls.Close(dirFd);
+    }
 }
 
 void RenameFile(const std::string& from, const std::string& to) {

@@ -29,7 +29,9 @@ constexpr uint8_t ClearedMark = 251;
 constexpr uint8_t DeletedMark = '*';
 
 // The byte at record offset 13 decides the kind, whatever the length of Item.
-inline uint8_t EntryKind(const EntryRec& e) { return e.Item.Chars[0]; }
+inline uint8_t EntryKind(const EntryRec& e) {
+    return e.Item.Chars[0];
+}
 
 // How the entry moves the balances: + Amount for a deposit, - Amount for a check,
 // service charge or teller withdrawal, nothing for assign, deleted and other entries.

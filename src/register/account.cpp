@@ -23,8 +23,8 @@ namespace {
 std::string AccountFileName;
 
 void OpenWarningWindow(int top, int left, int height, int width) {
-    OpenWindow(top, left, height, width, ClassForeground(5), ClassBackground(5),
-               ClassForeground(5), ClassBackground(5), 2);
+    OpenWindow(top, left, height, width, ClassForeground(5), ClassBackground(5), ClassForeground(5),
+               ClassBackground(5), 2);
 }
 } // namespace
 

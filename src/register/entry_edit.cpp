@@ -31,7 +31,8 @@ bool RegisterFull() {
                5);
     AlertTone();
     GetKey();
-    while (KeyWaiting()) GetKey();
+    while (KeyWaiting())
+        GetKey();
     return true;
 }
 

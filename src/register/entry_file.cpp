@@ -15,7 +15,9 @@ int16_t CurrentEntry = -1;
 EntryRec EntryBuffer;
 LStr<8> Today;
 
-std::string EntryFileName() { return (Settings.DataPath.Text() + "qmxENTRY.DTA").substr(0, 80); }
+std::string EntryFileName() {
+    return (Settings.DataPath.Text() + "qmxENTRY.DTA").substr(0, 80);
+}
 
 namespace {
 // Two programs appending to one register would overwrite each other's new entries.
@@ -32,7 +34,8 @@ bool AskCreate() {
     MoveCursor(1, 3);
     PutText("    Start a new file here ?\b");
     int key;
-    do key = std::toupper(GetKey());
+    do
+        key = std::toupper(GetKey());
     while (key != 'Y' && key != 'N');
     PutText(std::string(1, char(key)));
     return key == 'Y';
@@ -70,11 +73,15 @@ void OpenEntryFile() {
     CloseWindow();
 }
 
-void ReadEntry(int n) { ReadRecord(EntryFile, n, &EntryBuffer); }
+void ReadEntry(int n) {
+    ReadRecord(EntryFile, n, &EntryBuffer);
+}
 
 void WriteEntry(int n) {
     WriteRecord(EntryFile, n, &EntryBuffer);
     SyncRecordFile(EntryFile);
 }
 
-void CloseEntryFile() { CloseRecordFile(EntryFile); }
+void CloseEntryFile() {
+    CloseRecordFile(EntryFile);
+}

@@ -18,7 +18,7 @@ extern RecordFile EntryFile;
 extern int16_t EntryCount;   // whole records in the file
 extern int16_t CurrentEntry; // the entry under the cursor; -1 in an empty file
 extern EntryRec EntryBuffer;
-extern LStr<8> Today;        // the date offered for a new entry
+extern LStr<8> Today; // the date offered for a new entry
 
 std::string EntryFileName();
 // Opens or creates the entry file of the data directory and positions on its last

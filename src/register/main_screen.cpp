@@ -16,7 +16,7 @@ struct LegendLabel {
 };
 
 constexpr LegendLabel Legend[] = {
-    {18, 8, "Help"},     {18, 25, "Balance"},    {19, 8, "Calculator"}, {19, 25, "Reports"},
+    {18, 8, "Help"},     {18, 25, "Balance"},    {19, 8, "Calculator"},  {19, 25, "Reports"},
     {20, 8, "Calendar"}, {20, 25, "Categories"}, {21, 8, "Colors etc."}, {21, 25, "Accounts"},
     {22, 8, "Sort"},     {22, 25, "Finished.."},
 };

@@ -82,6 +82,7 @@ void NotAvailable() {
     PutLine("  Not Available here.");
     PutText("  Press a key...");
     GetKey();
-    while (KeyWaiting()) GetKey();
+    while (KeyWaiting())
+        GetKey();
     CloseWindow();
 }

@@ -17,7 +17,9 @@ bool Clip(int& row, int& col, int& height, int& width) {
     return height > 0 && width > 0;
 }
 
-ScreenCell& Cell(int row, int col) { return VideoRam[row - 1][col - 1]; }
+ScreenCell& Cell(int row, int col) {
+    return VideoRam[row - 1][col - 1];
+}
 
 // Scrolls the text window up one row; a blank row in the text attribute appears below.
 void ScrollUp() {
@@ -103,7 +105,8 @@ void FillBox(int row, int col, int height, int width, int attr, uint8_t ch) {
 void PaintBox(int row, int col, int height, int width, int attr) {
     if (attr < 0 || !Clip(row, col, height, width)) return;
     for (int r = row; r < row + height; ++r)
-        for (int c = col; c < col + width; ++c) Cell(r, c).Attr = uint8_t(attr);
+        for (int c = col; c < col + width; ++c)
+            Cell(r, c).Attr = uint8_t(attr);
 }
 
 void SaveBox(int row, int col, int height, int width, ScreenCell* buffer) {
@@ -124,8 +127,12 @@ void RestoreBox(int row, int col, int height, int width, const ScreenCell* buffe
         }
 }
 
-void HideCursor() { CursorVisible = false; }
-void ShowCursor() { CursorVisible = true; }
+void HideCursor() {
+    CursorVisible = false;
+}
+void ShowCursor() {
+    CursorVisible = true;
+}
 
 uint8_t AttrAt(int col, int row) {
     if (row < 1 || row > ScreenRows || col < 1 || col > ScreenCols) return 0;
@@ -148,7 +155,9 @@ void ClearTextWindow() {
     CursorRow = w.Top;
 }
 
-void ClearToLineEnd() { FillBox(CursorRow, CursorCol, 1, TextWindow.Right - CursorCol + 1, TextAttr, ' '); }
+void ClearToLineEnd() {
+    FillBox(CursorRow, CursorCol, 1, TextWindow.Right - CursorCol + 1, TextAttr, ' ');
+}
 
 void InsertTextLine() {
     const TextWindowRect& w = TextWindow;
@@ -173,15 +182,21 @@ void MoveCursor(int x, int y) {
     CursorRow = row;
 }
 
-int CursorX() { return CursorCol - TextWindow.Left + 1; }
-int CursorY() { return CursorRow - TextWindow.Top + 1; }
+int CursorX() {
+    return CursorCol - TextWindow.Left + 1;
+}
+int CursorY() {
+    return CursorRow - TextWindow.Top + 1;
+}
 
 void SetTextColour(int colour) {
     int fg = colour & 0x0F;
     TextAttr = uint8_t((TextAttr & 0x70) | fg | (colour >= 16 ? 0x80 : 0));
 }
 
-void SetTextBackground(int colour) { TextAttr = uint8_t((TextAttr & 0x8F) | ((colour & 7) << 4)); }
+void SetTextBackground(int colour) {
+    TextAttr = uint8_t((TextAttr & 0x8F) | ((colour & 7) << 4));
+}
 
 void PutText(std::string_view text, int width) {
     CheckBreak();
@@ -201,13 +216,17 @@ int GetKey() {
     return key;
 }
 
-bool KeyWaiting() { return HostKeyWaiting(); }
+bool KeyWaiting() {
+    return HostKeyWaiting();
+}
 
 void StartTone(int hz) {
     if (hz > 18) HostStartTone(hz);
 }
 
-void StopTone() { HostStopTone(); }
+void StopTone() {
+    HostStopTone();
+}
 
 void Pause(int ms) {
     if (ms > 0) HostPause(ms);

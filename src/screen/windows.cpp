@@ -47,7 +47,13 @@ void SetConsoleWindow(const WindowRec& w) {
 void InitWindows(int foreground, int background) {
     SetColours(foreground, background);
     WindowRec& base = WindowStack.Entries[0];
-    base = {1, 1, ScreenRows, ScreenCols, AttrAt(CursorCol, CursorRow), 0, uint8_t(CursorX()),
+    base = {1,
+            1,
+            ScreenRows,
+            ScreenCols,
+            AttrAt(CursorCol, CursorRow),
+            0,
+            uint8_t(CursorX()),
             uint8_t(CursorY())};
     WindowStack.Top = 0;
     FillBox(1, 1, ScreenRows, ScreenCols, base.TextAttr, ' ');
@@ -76,8 +82,14 @@ void OpenWindow(int top, int left, int height, int width, int textForeground, in
     int n = ++WindowStack.Top;
     uint8_t textAttr = uint8_t(textBackground * 16 + textForeground);
     uint8_t frameAttr = uint8_t(frameBackground * 16 + frameForeground);
-    WindowStack.Entries[n] = {uint8_t(top), uint8_t(left), uint8_t(height), uint8_t(width),
-                              textAttr,     uint8_t(style), 0, 0};
+    WindowStack.Entries[n] = {uint8_t(top),
+                              uint8_t(left),
+                              uint8_t(height),
+                              uint8_t(width),
+                              textAttr,
+                              uint8_t(style),
+                              0,
+                              0};
     SaveBox(top, left, height, width, save.get());
     WindowStack.SaveAreas[n] = std::move(save);
     DrawFrame(top, left, height, width, textAttr, frameAttr, style);
@@ -123,4 +135,6 @@ void SetWindowTitle(std::string_view title) {
     WriteCentred(w.Top, w.Left, w.Left + w.Width - 1, -1, title);
 }
 
-int OpenWindowCount() { return WindowStack.Top; }
+int OpenWindowCount() {
+    return WindowStack.Top;
+}

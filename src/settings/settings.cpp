@@ -57,4 +57,6 @@ void LoadSettings() {
     CloseWindow();
 }
 
-void SaveSettings() { ReplaceFileContents(SettingsFileName, &Settings, sizeof Settings); }
+void SaveSettings() {
+    ReplaceFileContents(SettingsFileName, &Settings, sizeof Settings);
+}

@@ -11,7 +11,8 @@ namespace {
 Real6 FromBytes(std::initializer_list<int> bytes) {
     Real6 r{};
     int i = 0;
-    for (int b : bytes) r.Bytes[i++] = uint8_t(b);
+    for (int b : bytes)
+        r.Bytes[i++] = uint8_t(b);
     return r;
 }
 
@@ -28,9 +29,9 @@ TEST(Real6, KnownValuesHaveTheirBytes) {
         double Value;
         const char* Bytes;
     } cases[] = {
-        {100, "87 00 00 00 00 48"},  {1, "81 00 00 00 00 00"},  {-1, "81 00 00 00 00 80"},
-        {0.5, "80 00 00 00 00 00"},  {0, "00 00 00 00 00 00"},
-        {-2.5, "82 00 00 00 00 A0"}, {1234, "8B 00 00 00 40 1A"},
+        {100, "87 00 00 00 00 48"},  {1, "81 00 00 00 00 00"}, {-1, "81 00 00 00 00 80"},
+        {0.5, "80 00 00 00 00 00"},  {0, "00 00 00 00 00 00"}, {-2.5, "82 00 00 00 00 A0"},
+        {1234, "8B 00 00 00 40 1A"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Hex(ToReal6(c.Value)), c.Bytes) << c.Value;
@@ -43,9 +44,16 @@ TEST(Real6, ZeroExponentIsZeroWhateverTheOtherBytes) {
 }
 
 TEST(Real6, WholeCentsUpTo2Pow40RoundTripExactly) {
-    const double values[] = {1, 7, 12345, 99999999, 123456789012.0, std::ldexp(1.0, 40),
-                             std::ldexp(1.0, 40) - 1, -std::ldexp(1.0, 40) + 1};
-    for (double v : values) EXPECT_EQ(RealValue(ToReal6(v)), v) << v;
+    const double values[] = {1,
+                             7,
+                             12345,
+                             99999999,
+                             123456789012.0,
+                             std::ldexp(1.0, 40),
+                             std::ldexp(1.0, 40) - 1,
+                             -std::ldexp(1.0, 40) + 1};
+    for (double v : values)
+        EXPECT_EQ(RealValue(ToReal6(v)), v) << v;
 }
 
 TEST(Real6, StoringRoundsToTheNearestValue) {
@@ -69,4 +77,6 @@ TEST(Real6, TooLargeAValueIsFloatingPointOverflow) {
     }
 }
 
-TEST(Real6, TinyValuesUnderflowToZero) { EXPECT_EQ(Hex(ToReal6(1e-40)), "00 00 00 00 00 00"); }
+TEST(Real6, TinyValuesUnderflowToZero) {
+    EXPECT_EQ(Hex(ToReal6(1e-40)), "00 00 00 00 00 00");
+}

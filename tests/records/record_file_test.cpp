@@ -35,7 +35,8 @@ TEST(RecordFile, PartialTailIsNeverCountedOrRead) {
 TEST(RecordFile, RecordReadAndWrittenBackKeepsEveryByte) {
     TempDir dir;
     Bytes original(79);
-    for (size_t i = 0; i < original.size(); ++i) original[i] = uint8_t(i * 37 + 1);
+    for (size_t i = 0; i < original.size(); ++i)
+        original[i] = uint8_t(i * 37 + 1);
     original[12] = 3; // Item length 3, with leftover characters behind it
     dir.Write("e.dta", original);
     RecordFile f;
@@ -99,8 +100,8 @@ TEST(RecordFile, NamesMatchWithoutRegardToCase) {
     dir.Write("Data/qmxentry.dta", Bytes(79, 0));
     EXPECT_TRUE(FileExists("DATA\\QMXENTRY.DTA"));
     EXPECT_TRUE(FileExists("data/qmxENTRY.DTA"));
-    EXPECT_FALSE(FileExists("data"));          // a directory is not a file
-    EXPECT_FALSE(FileExists("X:\\qmxENTRY.DTA")); // no such drive here
+    EXPECT_FALSE(FileExists("data"));                     // a directory is not a file
+    EXPECT_FALSE(FileExists("X:\\qmxENTRY.DTA"));         // no such drive here
     EXPECT_EQ(HostPath("data\\new.dta"), "Data/new.dta"); // created as spelled
 }
 

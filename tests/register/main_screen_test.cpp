@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 namespace {
-std::string Rep(char c, int n) { return std::string(size_t(n), c); }
+std::string Rep(char c, int n) {
+    return std::string(size_t(n), c);
+}
 
 // A row of a double-framed box 40 wide holding text at its inner left.
 std::string BoxRow(const std::string& inner) {
@@ -21,7 +23,8 @@ TEST(MainScreen, EveryRowAsMapped) {
     ASSERT_FALSE(run.Ended);
     std::string rows[26];
     rows[1] = "\xDA" + Rep('\xC4', 34) + " Varnholt " + Rep('\xC4', 34) + "\xBF";
-    for (int r = 2; r <= 15; ++r) rows[r] = "\xB3" + Rep(' ', 78) + "\xB3";
+    for (int r = 2; r <= 15; ++r)
+        rows[r] = "\xB3" + Rep(' ', 78) + "\xB3";
     rows[16] = "\xC0" + Rep('\xC4', 78) + "\xD9";
     rows[17] = "\xC9" + Rep('\xCD', 11) + "\xB5 Function Keys \xC6" + Rep('\xCD', 10) + "\xBB" +
                "\xC9" + Rep('\xCD', 8) + "\xB5 Account Statistics \xC6" + Rep('\xCD', 8) + "\xBB";
@@ -29,11 +32,13 @@ TEST(MainScreen, EveryRowAsMapped) {
     rows[19] = BoxRow("  F3  Calculator   F4  Reports") + BoxRow("");
     rows[20] = BoxRow("  F5  Calendar     F6  Categories") + BoxRow("");
     rows[21] = BoxRow("  F7  Colors etc.  F8  Accounts") + BoxRow("");
-    rows[22] = BoxRow("  F9  Sort         F10 Finished..") + BoxRow(Rep(' ', 13) + "\x11 Balances \x10");
+    rows[22] =
+        BoxRow("  F9  Sort         F10 Finished..") + BoxRow(Rep(' ', 13) + "\x11 Balances \x10");
     rows[23] = "\xC8" + Rep('\xCD', 38) + "\xBC\xC8" + Rep('\xCD', 38) + "\xBC";
     rows[24] = Rep(' ', 80);
     rows[25] = Rep(' ', 20) + "Check  Deposit  Service  Machine  Assign" + Rep(' ', 20);
-    for (int r = 1; r <= 25; ++r) EXPECT_EQ(ScreenRow(r), rows[r]) << "row " << r;
+    for (int r = 1; r <= 25; ++r)
+        EXPECT_EQ(ScreenRow(r), rows[r]) << "row " << r;
     // An empty register: the cursor waits on the new-entry line, window line 2.
     EXPECT_EQ(CursorRow, 3);
     EXPECT_EQ(CursorCol, 3);

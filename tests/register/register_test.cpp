@@ -45,16 +45,21 @@ AccountRec ReadAccount(const TempDir& dir) {
 }
 
 // A data directory holding these entries and a book balance equal to their effects.
-void WriteRegister(const TempDir& dir, const std::vector<EntryRec>& entries,
-                   double nextCheck = 0, double opening = 0) {
+void WriteRegister(const TempDir& dir, const std::vector<EntryRec>& entries, double nextCheck = 0,
+                   double opening = 0) {
     double balance = opening;
-    for (const EntryRec& e : entries) balance += EntryEffect(e);
+    for (const EntryRec& e : entries)
+        balance += EntryEffect(e);
     WriteStandardFiles(dir, balance, nextCheck);
     dir.Write("qmxENTRY.DTA", EntryFileOf(entries));
 }
 
-std::string RunningShown() { return ScreenText(22, 42, 10); }
-std::string BalanceShown() { return ScreenText(22, 70, 10); }
+std::string RunningShown() {
+    return ScreenText(22, 42, 10);
+}
+std::string BalanceShown() {
+    return ScreenText(22, 70, 10);
+}
 } // namespace
 
 TEST(Register, AddingACheckStoresItAndMovesBothBalances) {
@@ -164,10 +169,9 @@ TEST(Register, WalkingUpAndDownKeepsTheRunningBalanceInvariant) {
 
 TEST(Register, WalkBackReturnsToTheSameBalance) {
     TempDir dir;
-    WriteRegister(dir,
-                  {MakeEntry("Deposit ", 100000), MakeEntry("101", 2500), MakeEntry("*102", 7000),
-                   MakeEntry("Assign  ", 4000), MakeEntry("Deposit ", 10000),
-                   MakeEntry("Service ", 300)});
+    WriteRegister(dir, {MakeEntry("Deposit ", 100000), MakeEntry("101", 2500),
+                        MakeEntry("*102", 7000), MakeEntry("Assign  ", 4000),
+                        MakeEntry("Deposit ", 10000), MakeEntry("Service ", 300)});
     RunOutcome run = RunScript("{Up}{Up}{Up}{Up}{Up}{Up}{Down}{Down}{Down}{Enter}{Enter}");
     ASSERT_FALSE(run.Ended);
     EXPECT_EQ(RunningShown(), "  1,072.00"); // back on the last entry
@@ -187,7 +191,8 @@ TEST(Register, UpOnTheFirstEntryAndOnAnEmptyRegisterAlerts) {
 TEST(Register, ScrollingAtTheEdgesOfTheWindow) {
     TempDir dir;
     std::vector<EntryRec> entries;
-    for (int i = 0; i < 20; ++i) entries.push_back(MakeEntry(std::to_string(100 + i), 100));
+    for (int i = 0; i < 20; ++i)
+        entries.push_back(MakeEntry(std::to_string(100 + i), 100));
     WriteRegister(dir, entries);
     // Start: the last entry (119) on line 1, the new-entry line on line 2. Up twice
     // inserts 118 at the top.
@@ -201,11 +206,14 @@ TEST(Register, ScrollingAtTheEdgesOfTheWindow) {
 TEST(Register, SteppingDownFromTheBottomLineScrollsUp) {
     TempDir dir;
     std::vector<EntryRec> entries;
-    for (int i = 0; i < 20; ++i) entries.push_back(MakeEntry(std::to_string(100 + i), 100));
+    for (int i = 0; i < 20; ++i)
+        entries.push_back(MakeEntry(std::to_string(100 + i), 100));
     WriteRegister(dir, entries);
     std::string keys;
-    for (int i = 0; i < 15; ++i) keys += "{Up}";
-    for (int i = 0; i < 14; ++i) keys += "{Down}";
+    for (int i = 0; i < 15; ++i)
+        keys += "{Up}";
+    for (int i = 0; i < 14; ++i)
+        keys += "{Down}";
     // 15 Ups reach entry 105 on line 1; 13 Downs reach line 14 (entry 118), one more
     // scrolls: 119 is drawn on line 14 and 106 is on line 1.
     RunOutcome run = RunScript(keys);
@@ -261,7 +269,8 @@ TEST(Register, EscInTheFormOfAnExistingEntryChangesNothing) {
 TEST(Register, ARecordRewrittenKeepsItsReservedAndTrailingBytes) {
     TempDir dir;
     EntryRec e = MakeEntry("55", 1000, "", "Rent payment");
-    for (int i = 0; i < 12; ++i) e.Reserved[i] = uint8_t(0xA0 + i);
+    for (int i = 0; i < 12; ++i)
+        e.Reserved[i] = uint8_t(0xA0 + i);
     e.Description.Len = 4; // "Rent", with " payment" left behind it
     WriteRegister(dir, {e});
     RunOutcome run = RunScript("{Up}{Del}");

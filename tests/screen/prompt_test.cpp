@@ -23,7 +23,8 @@ class PromptTest : public ::testing::Test {
     }
     static std::vector<int> Tones() {
         std::vector<int> hz;
-        for (const ToneEvent& t : ScriptTones) hz.push_back(t.Hz);
+        for (const ToneEvent& t : ScriptTones)
+            hz.push_back(t.Hz);
         return hz;
     }
 };

@@ -21,7 +21,8 @@ class WindowsTest : public ::testing::Test {
     }
     static int ErrorBeepStarts() {
         int n = 0;
-        for (const ToneEvent& t : ScriptTones) n += t.Hz == 880;
+        for (const ToneEvent& t : ScriptTones)
+            n += t.Hz == 880;
         return n;
     }
 };
@@ -99,7 +100,8 @@ TEST_F(WindowsTest, FrameOfHeightOrWidthOneDrawsNothing) {
 }
 
 TEST_F(WindowsTest, ThirtyFirstWindowIsRefused) {
-    for (int i = 0; i < MaxWindows; ++i) OpenWindow(1 + i % 20, 1, 5, 20, 7, 0, 7, 0, 1);
+    for (int i = 0; i < MaxWindows; ++i)
+        OpenWindow(1 + i % 20, 1, 5, 20, 7, 0, 7, 0, 1);
     TextWindowRect top = TextWindow;
     OpenWindow(10, 40, 5, 20, 7, 0, 7, 0, 1);
     EXPECT_EQ(OpenWindowCount(), MaxWindows);

@@ -16,10 +16,12 @@ void StartScreen() {
 Bytes DefaultSettingsBytes() {
     Bytes b(100, 0);
     b[31] = 1;
-    for (int i = 0; i < 6; ++i) b[63 + 4 * i] = 7;
+    for (int i = 0; i < 6; ++i)
+        b[63 + 4 * i] = 7;
     b[87] = 1;
     const int words[] = {2, 62, 80, 7, 3, 6};
-    for (int i = 0; i < 6; ++i) b[88 + 2 * i] = uint8_t(words[i]);
+    for (int i = 0; i < 6; ++i)
+        b[88 + 2 * i] = uint8_t(words[i]);
     return b;
 }
 } // namespace
@@ -61,7 +63,8 @@ TEST(Settings, ExistingFileIsReadAsItIsAndSavedAtExactly100Bytes) {
     TempDir dir;
     Bytes stored = DefaultSettingsBytes();
     stored[0] = 5;
-    for (int i = 1; i <= 5; ++i) stored[size_t(i)] = uint8_t('a' + i);
+    for (int i = 1; i <= 5; ++i)
+        stored[size_t(i)] = uint8_t('a' + i);
     stored[87] = 0;
     stored.resize(130, 0xEE); // a longer file: only the first record counts
     dir.Write("QMXUSERS.DTA", stored);

@@ -63,7 +63,8 @@ RunOutcome RunScript(const std::string& keys, const std::function<void()>& body)
 void WriteStandardFiles(const TempDir& dir, double balanceCents, double nextCheck) {
     UserSettings settings{};
     settings.PrinterNumber = 1;
-    for (ColourPair& p : settings.WindowColors) p.Foreground.Set(7);
+    for (ColourPair& p : settings.WindowColors)
+        p.Foreground.Set(7);
     settings.SoundOn = 1;
     settings.CalcDecimals.Set(2);
     settings.PageLength.Set(62);
