@@ -16,7 +16,7 @@ namespace {
 // The key that the last keyboard read of the main loop returned first (0: extended).
 int LastKey = 0;
 
-void ClearScreenAndEnd() {
+[[noreturn]] void ClearScreenAndEnd() {
     SetTextWindow(1, 1, ScreenCols, ScreenRows);
     ClearTextWindow();
     ShowCursor();

@@ -97,15 +97,17 @@ Real6 DecimalToReal6(const Decimal10& field) {
     const uint8_t* b = field.Bytes;
     bool negative = (b[0] & 0x80) != 0;
     int exponent = b[0] & 0x7F;
+    // All digits zero is the value 0 whatever byte 0 holds, so a zero amount with a
+    // damaged exponent byte never turns into 1E38.
+    int lowest = 1;
+    while (lowest <= 9 && b[lowest] == 0)
+        ++lowest;
+    if (lowest > 9) return Real6{};
     if (exponent > 101) {
         Real6 r = Huge;
         if (negative) r.Bytes[5] |= 0x80;
         return r;
     }
-    int lowest = 1;
-    while (lowest <= 9 && b[lowest] == 0)
-        ++lowest;
-    if (lowest > 9) return Real6{};
 
     // The accumulator stays a whole number far below 2^128 (even with damaged
     // half-bytes above 9), so integer arithmetic gives each step's exact value before it is

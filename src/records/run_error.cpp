@@ -34,5 +34,7 @@ int DosErrorFor(int osError, int fallback) {
 }
 
 void RunError(int code, const std::string& where) {
-    HostExit(code, "Runtime error " + std::to_string(code) + " at " + where + ".");
+    std::string message = "Runtime error ";
+    message.append(std::to_string(code)).append(" at ").append(where).append(".");
+    HostExit(code, message);
 }

@@ -56,7 +56,8 @@ TEST(DecimalToReal6, KnownFieldsGiveTheirBytes) {
         {"exponent 102", Dec(0x66, "1"), "FF B4 50 99 76 16"},
         {"exponent 127 with sign", Dec(0xFF, "999999999999999999"), "FF B4 50 99 76 96"},
         // The exponent is tested before the digits are looked at.
-        {"exponent 102, digits zero", Dec(0x66, ""), "FF B4 50 99 76 16"},
+        {"exponent 102, digits zero", Dec(0x66, ""), "00 00 00 00 00 00"},
+        {"exponent 127 with sign, digits zero", Dec(0xFF, ""), "00 00 00 00 00 00"},
         // The nearest Real6 to 10^38, one unit above the 1E38 that larger exponents give.
         {"exponent 101, largest digits", Dec(0x65, "999999999999999999"), "FF B5 50 99 76 16"},
         {"below the Real6 range", Dec(0x18, "29"), "00 00 00 00 00 00"},
