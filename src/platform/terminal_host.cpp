@@ -363,6 +363,10 @@ uint64_t MemAvailable() {
 
 void HostStart() {
     if (CursesActive) return;
+    // The screen a program finds when it starts: blank, light grey on black.
+    for (auto& row : VideoRam)
+        for (ScreenCell& cell : row)
+            cell = {' ', 7};
     std::setlocale(LC_ALL, "");
     bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     InputCoding = utf8 ? TextCoding::Utf8 : TextCoding::Latin1;
