@@ -48,7 +48,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(QuestionStep{"", 15, 21, " USERS DATA file does not exist"},
                       QuestionStep{"y", 15, 26, " Expense file does not exist."},
                       QuestionStep{"yy", 15, 21, " No Accounts in this drive/directory."},
-                      QuestionStep{"yyy", 15, 26, " No data in this drive/directory."}));
+                      QuestionStep{"yyy", 15, 26, " No data in this drive/directory."}),
+    [](const ::testing::TestParamInfo<QuestionStep>& info) {
+        return "AfterAnswers" + std::to_string(std::strlen(info.param.Keys));
+    });
 
 TEST(Startup, DecliningTheEntryFileEndsCleanlyWithoutCreatingIt) {
     TempDir dir;
@@ -70,7 +73,10 @@ TEST_P(StartupDecline, ExpenseOrAccountFileEndsAtOnce) {
     EXPECT_FALSE(dir.Exists("qmxENTRY.DTA"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Startup, StartupDecline, ::testing::Values("yn", "yyn"));
+INSTANTIATE_TEST_SUITE_P(Startup, StartupDecline, ::testing::Values("yn", "yyn"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
 
 TEST(Startup, F10AtTheNewEntryPromptSavesTheAccountAndShowsWait) {
     TempDir dir;

@@ -115,12 +115,12 @@ TEST_P(RegisterKind, StartsItsEntryAndMovesTheBalanceByItsKind) {
     EXPECT_EQ(RealValue(ReadAccount(dir).NextCheck), std::string(c.Item) == "7" ? 8 : 7);
 }
 
-INSTANTIATE_TEST_SUITE_P(Register, RegisterKind,
-                         ::testing::Values(KindCase{"d", "Deposit ", 4000, 0},
-                                           KindCase{"S", "Service ", -4000, 0},
-                                           KindCase{"m", "Machine ", -4000, 0},
-                                           KindCase{"a", "Assign  ", 0, ClearedMark},
-                                           KindCase{"c", "7", -4000, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Register, RegisterKind,
+    ::testing::Values(KindCase{"d", "Deposit ", 4000, 0}, KindCase{"S", "Service ", -4000, 0},
+                      KindCase{"m", "Machine ", -4000, 0},
+                      KindCase{"a", "Assign  ", 0, ClearedMark}, KindCase{"c", "7", -4000, 0}),
+    [](const ::testing::TestParamInfo<KindCase>& info) { return std::string(info.param.Key); });
 
 TEST(Register, EscInANewEntryWritesNothing) {
     TempDir dir;
