@@ -40,9 +40,29 @@ std::string RegisterRow(const std::string& text = "") {
     return "│" + text + Spaces(78 - Width(text)) + "│";
 }
 
-// The main screen with an empty register; the category and balances rows of the
-// statistics box given by the caller.
-std::vector<std::string> MainScreenMap(const std::string& row20, const std::string& row22) {
+// An entry's register line: kind or check number, date, description, amount, cleared mark.
+std::string EntryLine(const std::string& item, const std::string& date,
+                      const std::string& description, const std::string& amount,
+                      const std::string& cleared = " ") {
+    return RegisterRow(" " + item + Spaces(10 - Width(item)) + date + "  " + description +
+                       Spaces(47 - Width(description) - Width(amount)) + amount + Spaces(8) +
+                       cleared);
+}
+
+// The balances row of the statistics box: running balance, arrows, book balance, each
+// balance 10 cells wide.
+std::string BalancesRow(const std::string& running, const std::string& book) {
+    return running + "   ◄ Balances ►   " + book;
+}
+
+// Screen row 22: the last legend line beside the balances.
+std::string PanelBalancesRow(const std::string& running, const std::string& book) {
+    return "║  F9  Sort         F10 Finished..     ║║" + BalancesRow(running, book) + "║";
+}
+
+// The main screen with an empty register and the balances given.
+std::vector<std::string> MainScreenMap(const std::string& running = Spaces(10),
+                                       const std::string& book = Spaces(10)) {
     std::vector<std::string> rows;
     rows.push_back("┌" + Rep("─", 34) + " Varnholt " + Rep("─", 34) + "┐");
     for (int r = 2; r <= 15; ++r)
@@ -52,20 +72,13 @@ std::vector<std::string> MainScreenMap(const std::string& row20, const std::stri
                    "╡ Account Statistics ╞" + Rep("═", 8) + "╗");
     rows.push_back(BoxRow("  F1  Help         F2  Balance", Spaces(15) + "Checking"));
     rows.push_back(BoxRow("  F3  Calculator   F4  Reports", ""));
-    rows.push_back(BoxRow("  F5  Calendar     F6  Categories", row20));
+    rows.push_back(BoxRow("  F5  Calendar     F6  Categories", ""));
     rows.push_back(BoxRow("  F7  Colors etc.  F8  Accounts", ""));
-    rows.push_back("║  F9  Sort         F10 Finished..     ║║" + row22 + "║");
+    rows.push_back(PanelBalancesRow(running, book));
     rows.push_back("╚" + Rep("═", 38) + "╝╚" + Rep("═", 38) + "╝");
     rows.push_back(Spaces(80));
     rows.push_back(Spaces(20) + "Check  Deposit  Service  Machine  Assign" + Spaces(20));
     return rows;
-}
-
-// The balances row of the statistics box: running balance, arrows, book balance, each
-// balance 10 cells wide.
-std::string BalancesRow(const std::string& running = Spaces(10),
-                        const std::string& book = Spaces(10)) {
-    return running + "   ◄ Balances ►   " + book;
 }
 
 // A length-prefixed string of capacity n as stored: length, text, zero padding.
@@ -131,7 +144,7 @@ TEST(RegisterSession, FirstStartAddWalkEditDeleteAndStartAgain) {
         Type(qmx, "y", "No Accounts in this drive/directory.");
         Type(qmx, "y", "No data in this drive/directory.");
         Type(qmx, "y", "Check  Deposit  Service  Machine  Assign");
-        std::vector<std::string> expected = MainScreenMap("", BalancesRow());
+        std::vector<std::string> expected = MainScreenMap();
         ExpectRows(qmx.Capture(), expected, 1, 25);
         EXPECT_EQ(qmx.PaneFormat("#{cursor_x},#{cursor_y}"), "2,2");
 
@@ -144,10 +157,9 @@ TEST(RegisterSession, FirstStartAddWalkEditDeleteAndStartAgain) {
         Type(qmx, "{Enter}", "Has this entry cleared the bank? ( Y, N )");
         Type(qmx, "{Enter}", mainPrompt);
         expected[24] = Spaces(29) + mainPrompt + Spaces(29);
-        expected[2] = RegisterRow(" 0         " + today + "  Rent" + Spaces(37) + "500.00");
+        expected[2] = EntryLine("0", today, "Rent", "500.00");
         expected[19] = BoxRow("  F5  Calendar     F6  Categories", Spaces(14) + "Undefined");
-        expected[21] = "║  F9  Sort         F10 Finished..     ║║" +
-                       BalancesRow("   500.00-", "   500.00-") + "║";
+        expected[21] = PanelBalancesRow("   500.00-", "   500.00-");
         ExpectRows(qmx.Capture(), expected, 1, 25);
 
         // A deposit, marked cleared; the typed-full cleared field wraps to the item, F10
@@ -156,10 +168,8 @@ TEST(RegisterSession, FirstStartAddWalkEditDeleteAndStartAgain) {
         Type(qmx, "{Enter}Paycheck{Enter}250000{Enter}{Enter}y",
              "Enter check number or press RETURN key");
         Type(qmx, "{F10}", mainPrompt);
-        expected[3] =
-            RegisterRow(" Deposit   " + today + "  Paycheck" + Spaces(31) + "2,500.00        √");
-        expected[21] = "║  F9  Sort         F10 Finished..     ║║" +
-                       BalancesRow("  2,000.00", "  2,000.00") + "║";
+        expected[3] = EntryLine("Deposit", today, "Paycheck", "2,500.00", "√");
+        expected[21] = PanelBalancesRow("  2,000.00", "  2,000.00");
         ExpectRows(qmx.Capture(), expected, 1, 25);
 
         // Walking up takes the deposit out of the running balance, down puts it back.
@@ -174,11 +184,9 @@ TEST(RegisterSession, FirstStartAddWalkEditDeleteAndStartAgain) {
         Type(qmx, "{F10}", mainPrompt);
         qmx.SendKeys("{Down}{Del}");
         ASSERT_TRUE(qmx.WaitForText(BalancesRow("   500.00-", "   500.00-"))) << qmx.Screen();
-        expected[2] = RegisterRow(" 0         " + today + "  Lease" + Spaces(36) + "500.00");
-        expected[3] =
-            RegisterRow(" *Deposit  " + today + "  Paycheck" + Spaces(31) + "2,500.00        √");
-        expected[21] = "║  F9  Sort         F10 Finished..     ║║" +
-                       BalancesRow("   500.00-", "   500.00-") + "║";
+        expected[2] = EntryLine("0", today, "Lease", "500.00");
+        expected[3] = EntryLine("*Deposit", today, "Paycheck", "2,500.00", "√");
+        expected[21] = PanelBalancesRow("   500.00-", "   500.00-");
         ExpectRows(qmx.Capture(), expected, 1, 25);
 
         qmx.SendKeys("{F10}");
@@ -209,9 +217,8 @@ TEST(RegisterSession, FirstStartAddWalkEditDeleteAndStartAgain) {
     // Started again, the register stands on the new-entry line below the last entry.
     TmuxSession again{{QMX_BINARY}, work.Path};
     ASSERT_TRUE(again.WaitForText("Check  Deposit  Service  Machine  Assign")) << again.Screen();
-    std::vector<std::string> expected = MainScreenMap("", BalancesRow("   500.00-", "   500.00-"));
-    expected[1] =
-        RegisterRow(" *Deposit  " + today + "  Paycheck" + Spaces(31) + "2,500.00        √");
+    std::vector<std::string> expected = MainScreenMap("   500.00-", "   500.00-");
+    expected[1] = EntryLine("*Deposit", today, "Paycheck", "2,500.00", "√");
     ExpectRows(again.Capture(), expected, 1, 25);
     again.SendKeys("{Up}");
     ASSERT_TRUE(again.WaitForText(mainPrompt)) << again.Screen();
