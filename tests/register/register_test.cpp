@@ -331,3 +331,40 @@ TEST(Register, AccountsWindowEscChangesNothing) {
     EXPECT_EQ(dir.Read("qmxACCTS.DTA"), before);
     EXPECT_EQ(BalanceShown(), "    500.00");
 }
+
+// Random key sequences over a small register: whatever the keys, the book balance on disk
+// stays the sum of the entries' effects, and on a walk the running balance keeps its
+// invariant. The sequences leave out F8, which sets the balance by hand.
+class RandomKeys : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(RandomKeys, KeepTheBookBalanceEqualToTheEntries) {
+    static const char* const Pool[] = {
+        "c",      "d",     "s",      "m",      "a",        "x",       "y",       "n",
+        "1",      "5",     "0",      "-",      "*",        "{Enter}", "{Enter}", "{Tab}",
+        "{Up}",   "{Up}",  "{Down}", "{Down}", "{Right}",  "{Del}",   "{Esc}",   "{Left}",
+        "{Home}", "{End}", "{Bksp}", "{Ins}",  "{Ctrl-Y}", "{F1}",    "{F3}",    "{F5}",
+        "{F6}",   "{F2}",  "{F9}",   "{PgUp}"};
+    TempDir dir;
+    WriteRegister(dir,
+                  {MakeEntry("100", 2500), MakeEntry("Deposit ", 10000), MakeEntry("*Service", 300),
+                   MakeEntry("Assign  ", 700)},
+                  101);
+    uint32_t state = GetParam() * 2654435761u + 1;
+    std::string keys;
+    for (int i = 0; i < 600; ++i) {
+        state = state * 1664525u + 1013904223u;
+        keys += Pool[(state >> 8) % std::size(Pool)];
+    }
+    RunOutcome run = RunScript(keys + "{F10}{F10}");
+    if (run.Ended) {
+        EXPECT_EQ(run.ExitCode, 0) << run.Message;
+    }
+
+    EXPECT_EQ(dir.Read("qmxENTRY.DTA").size() % sizeof(EntryRec), 0u);
+    double sum = 0;
+    for (const EntryRec& e : ReadEntries(dir))
+        sum += EntryEffect(e);
+    EXPECT_EQ(RealValue(ReadAccount(dir).Balance), sum) << keys;
+}
+
+INSTANTIATE_TEST_SUITE_P(Register, RandomKeys, ::testing::Range(0u, 24u));
