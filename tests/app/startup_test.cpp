@@ -1,9 +1,13 @@
 // Start-up and shut-down of the whole program, through the creation questions.
 #include "support/scripted_run.h"
 
+#include "platform/files.h"
 #include "records/records.h"
+#include "register/entry_file.h"
 
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 TEST(Startup, FirstStartAnswersYesToEveryQuestionThenF10) {
@@ -91,4 +95,28 @@ TEST(Startup, F10AtTheNewEntryPromptSavesTheAccountAndShowsWait) {
     std::memcpy(&account, bytes.data(), sizeof account);
     EXPECT_EQ(RealValue(account.Balance), 12345);
     EXPECT_EQ(RealValue(account.NextCheck), 1001);
+}
+
+// The closing steps in order: "W A I T", the entry file closed, then the account saved.
+// With the account file refusing to open for writing, the run ends on that save.
+TEST(Startup, F10ClosesTheEntryFileBeforeSavingTheAccount) {
+    TempDir dir;
+    WriteStandardFiles(dir, 12345, 1001);
+    dir.Write("qmxENTRY.DTA", {});
+    static auto realOpen = OsCalls.Open;
+    OsCalls.Open = [](const char* path, int flags, int mode) {
+        std::string name = path;
+        if (name.ends_with("qmxACCTS.DTA") && (flags & O_ACCMODE) == O_RDWR) {
+            errno = EACCES;
+            return -1;
+        }
+        return realOpen(path, flags, mode);
+    };
+    RunOutcome run = RunScript("{F10}");
+    OsCalls.Open = realOpen;
+    ASSERT_TRUE(run.Ended);
+    EXPECT_EQ(run.ExitCode, 5) << run.Message;
+    EXPECT_NE(run.Message.find("qmxACCTS.DTA"), std::string::npos) << run.Message;
+    EXPECT_NE(ScreenRow(25).find("W A I T"), std::string::npos) << ScreenRow(25);
+    EXPECT_EQ(EntryFile.Fd, -1);
 }

@@ -3,6 +3,7 @@
 
 #include "records/record_file.h"
 #include "records/records.h"
+#include "reports/report_dates.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -178,7 +179,7 @@ TEST(Register, WalkBackReturnsToTheSameBalance) {
     EXPECT_EQ(ScreenText(25, 30, 22), "Function key or arrows");
 }
 
-TEST(Register, UpOnTheFirstEntryAndOnAnEmptyRegisterAlerts) {
+TEST(Register, UpOnTheFirstEntryAlerts) {
     TempDir dir;
     WriteRegister(dir, {MakeEntry("1", 100)});
     RunOutcome run = RunScript("{Up}{Up}");
@@ -186,6 +187,54 @@ TEST(Register, UpOnTheFirstEntryAndOnAnEmptyRegisterAlerts) {
     ASSERT_EQ(ScriptTones.size(), 3u);
     EXPECT_EQ(ScriptTones[0].Hz, 500);
     EXPECT_EQ(ScriptTones[1].Hz, 250);
+}
+
+TEST(Register, UpOnAnEmptyRegisterAlertsAndStaysOnTheNewLine) {
+    TempDir dir;
+    WriteRegister(dir, {});
+    RunOutcome run = RunScript("{Up}");
+    ASSERT_FALSE(run.Ended);
+    EXPECT_EQ(ScriptBells, 1);
+    EXPECT_EQ(ScreenText(25, 21, 40), "Check  Deposit  Service  Machine  Assign");
+    EXPECT_EQ(CursorRow, 3);
+}
+
+TEST(Register, MainLoopRefusesOrdinaryKeysIgnoresOtherExtendedOnesAndEntersTheNewLine) {
+    TempDir dir;
+    WriteRegister(dir, {MakeEntry("1", 100)});
+    // "x" is refused with the alert; Home and PgDn mean nothing here; Enter on the last
+    // entry steps onto the new-entry line, as Down does.
+    RunOutcome run = RunScript("{Up}x{Home}{PgDn}{Enter}");
+    ASSERT_FALSE(run.Ended);
+    EXPECT_EQ(ScriptBells, 1);
+    EXPECT_EQ(ScreenText(25, 21, 40), "Check  Deposit  Service  Machine  Assign");
+    EXPECT_EQ(CursorRow, 3);
+}
+
+TEST(Register, TodayAndTheReportRangeHaveTwoDigitFields) {
+    TempDir dir;
+    WriteRegister(dir, {});
+    ScriptDate = {2000, 2, 9};
+    RunOutcome run = RunScript("d");
+    ASSERT_FALSE(run.Ended);
+    EXPECT_EQ(ScreenText(3, 13, 8), "02-09-00");
+    EXPECT_EQ(ReportStartDate.Text(), "01-01-00");
+    EXPECT_EQ(ReportEndDate.Text(), "02-09-00");
+}
+
+TEST(Register, ANewEntryOverwritesAPartialRecordAtTheEnd) {
+    TempDir dir;
+    WriteRegister(dir, {MakeEntry("1", 100)});
+    Bytes bytes = dir.Read("qmxENTRY.DTA");
+    bytes.insert(bytes.end(), 20, 0xEE);
+    dir.Write("qmxENTRY.DTA", bytes);
+    RunOutcome run = RunScript("d{Tab}{Tab}500{F10}");
+    ASSERT_FALSE(run.Ended);
+    std::vector<EntryRec> entries = ReadEntries(dir);
+    EXPECT_EQ(dir.Read("qmxENTRY.DTA").size(), 2 * sizeof(EntryRec));
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[1].Item.Text(), "Deposit ");
+    EXPECT_EQ(RealValue(ReadAccount(dir).Balance), -100 + 500);
 }
 
 TEST(Register, ScrollingAtTheEdgesOfTheWindow) {
