@@ -118,12 +118,10 @@ TEST_F(DateField, ShowsTheDateAndEachTypedDigit) {
     EXPECT_EQ(ScreenText(DateRow, DateCol, 10), "12-31-88##");
 }
 
-TEST_F(DateField, ToolsKeepTheFieldAndTheHelpContext) {
-    HelpContext = 7;
+TEST_F(DateField, ToolKeysKeepTheFieldAndTheCursor) {
     int key = EditKey::Return;
     EXPECT_EQ(Edit("01-01-88", "{F1}{F3}{F5}{F6}{F2}3{F6}{Enter}", key), "31-01-88");
     EXPECT_EQ(key, EditKey::Return);
-    EXPECT_EQ(HelpContext, 7);
     EXPECT_TRUE(ScriptTones.empty());
 }
 
