@@ -1,6 +1,7 @@
 // The system-call table and the mapping of DOS names to host paths.
 #include "platform/files.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
@@ -15,7 +16,11 @@ int OpenCall(const char* path, int flags, int mode) {
     return ::open(path, flags, mode);
 }
 int RenameNoReplaceCall(const char* from, const char* to) {
-    return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return -1;
+    // A file system without the flag: a hard link refuses an existing name just as well.
+    if (::link(from, to) != 0) return -1;
+    return ::unlink(from);
 }
 } // namespace
 

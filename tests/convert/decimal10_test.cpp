@@ -55,7 +55,7 @@ TEST(DecimalToReal6, KnownFieldsGiveTheirBytes) {
         {"zero, sign and exponent 101", Dec(0xE5, ""), "00 00 00 00 00 00"},
         {"exponent 102", Dec(0x66, "1"), "FF B4 50 99 76 16"},
         {"exponent 127 with sign", Dec(0xFF, "999999999999999999"), "FF B4 50 99 76 96"},
-        // The exponent is tested before the digits are looked at.
+        // No digits is 0 whatever the exponent, even one that would give 1E38.
         {"exponent 102, digits zero", Dec(0x66, ""), "00 00 00 00 00 00"},
         {"exponent 127 with sign, digits zero", Dec(0xFF, ""), "00 00 00 00 00 00"},
         // The nearest Real6 to 10^38, one unit above the 1E38 that larger exponents give.
