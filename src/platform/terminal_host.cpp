@@ -6,8 +6,8 @@
 //
 // Invariant: while CursesActive is set the terminal is in qmx's mode (raw, no echo, the
 // full-screen mode of curses), and every way out of the process gives it back first:
-// HostExit, exit(), std::terminate, the end signals (noticed by the key wait, which
-// then calls HostExit) and the crash signals (restored from the handler itself).
+// HostExit, exit(), std::terminate, the end signals (noticed by the key wait and the
+// pause, which then call HostExit) and the crash signals (restored from the handler).
 #define NCURSES_WIDECHAR 1
 #include "platform/host.h"
 
@@ -341,10 +341,10 @@ void WaitForKey() {
     }
 }
 
-// Takes in whatever the terminal has sent, without waiting.
+// Takes in whatever the terminal has sent, without waiting. End signals and resizes wait
+// for the next key wait or pause: the program may be between two writes that belong
+// together, or half way through drawing a screen.
 void PollTerminal() {
-    TakeEndSignal();
-    TakeResize();
     ReadTerminal(0);
     DecodeInput();
 }
@@ -447,6 +447,8 @@ void HostStopTone() {
 }
 
 void HostPause(int ms) {
+    TakeEndSignal();
+    TakeResize();
     Present();
     timespec until{};
     clock_gettime(CLOCK_MONOTONIC, &until);
