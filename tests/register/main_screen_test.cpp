@@ -4,6 +4,7 @@
 #include "records/records.h"
 
 #include <cstring>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
@@ -66,4 +67,116 @@ TEST(MainScreen, PanelColoursFollowClass4AndTheValuesAreReversed) {
     EXPECT_EQ(ScreenAttr(1, 1), 0x3E);
     EXPECT_EQ(ScreenAttr(5, 40), 0x3E);
     EXPECT_EQ(ScreenRow(19).substr(40, 40), "\xBA" + Rep(' ', 38) + "\xBA"); // empty path
+}
+
+namespace {
+EntryRec Entry(const std::string& item, double cents, const std::string& code = "",
+               const std::string& description = "", uint8_t cleared = ' ') {
+    EntryRec e{};
+    e.Item.Set(item);
+    e.Date.Set("03-15-26");
+    e.Description.Set(description);
+    e.Amount = ToReal6(cents);
+    e.Code.Set(code);
+    e.Cleared = cleared;
+    return e;
+}
+
+// Standard files with the given expense definitions after " Undefined ", and entries.
+void WriteData(const TempDir& dir, const std::vector<EntryRec>& entries,
+               const std::vector<ExpenseDef>& extra = {}) {
+    double balance = 0;
+    Bytes file;
+    for (const EntryRec& e : entries) {
+        balance += EntryEffect(e);
+        Bytes one = BytesOf(e);
+        file.insert(file.end(), one.begin(), one.end());
+    }
+    WriteStandardFiles(dir, balance);
+    dir.Write("qmxENTRY.DTA", file);
+    Bytes expenses = dir.Read("qmxEXPEN.DTA");
+    for (const ExpenseDef& d : extra) {
+        Bytes one = BytesOf(d);
+        expenses.insert(expenses.end(), one.begin(), one.end());
+    }
+    dir.Write("qmxEXPEN.DTA", expenses);
+}
+
+ExpenseDef Definition(const char* family, const char* code, const char* text) {
+    ExpenseDef d{};
+    d.Family.Set(family);
+    d.IdCode.Set(code);
+    d.Definition.Set(text);
+    return d;
+}
+
+const std::string CategoryRow() {
+    return ScreenText(20, 42, 38);
+}
+} // namespace
+
+TEST(MainScreen, AnEntryLineHoldsEveryFieldAtItsColumnAtFullWidth) {
+    TempDir dir;
+    WriteData(dir, {Entry("12345678", 123456, "ABCDE", std::string(35, 'x'), 251)});
+    ASSERT_FALSE(RunScript("").Ended);
+    EXPECT_EQ(ScreenRow(2),
+              "\xB3 12345678  03-15-26  " + std::string(35, 'x') + "    1,234.56  ABCDE \xFB \xB3");
+}
+
+struct CategoryCase {
+    const char* Name;
+    const char* Keys;
+    std::string Shown;
+};
+
+class CategoryRowAfter : public ::testing::TestWithParam<CategoryCase> {};
+
+// The register holds 101 (FOOD), 102 (no code) and 103 (ZZ, no such definition).
+TEST_P(CategoryRowAfter, ShowsTheDefinitionOfTheEntryAtTheCursor) {
+    TempDir dir;
+    WriteData(dir, {Entry("101", 700, "FOOD"), Entry("102", 100), Entry("103", 100, "ZZ")},
+              {Definition("HOME", "FOOD", "Groceries and more stuff!")});
+    ASSERT_FALSE(RunScript(GetParam().Keys).Ended);
+    EXPECT_EQ(CategoryRow(), GetParam().Shown);
+    EXPECT_EQ(ScreenAttr(20, 43), 0x70); // the panel colours, 7 on 0, reversed
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainScreen, CategoryRowAfter,
+    ::testing::Values(CategoryCase{"UnknownCode", "{Up}", std::string(38, '?')},
+                      CategoryCase{"EmptyCode", "{Up}{Up}",
+                                   std::string(13, ' ') + " Undefined " + std::string(14, ' ')},
+                      CategoryCase{"KnownCode", "{Up}{Up}{Up}",
+                                   " FOOD  HOME  Groceries and more stuff!"},
+                      CategoryCase{"BackOnTheNewEntryLine", "{Up}{Up}{Up}{Down}{Down}{Down}",
+                                   std::string(38, ' ')}),
+    [](const ::testing::TestParamInfo<CategoryCase>& info) { return info.param.Name; });
+
+TEST(MainScreen, TheValuesOnThePanelAreInTheReversedPanelColours) {
+    TempDir dir;
+    WriteData(dir, {Entry("1", 100, "ZZ")});
+    ASSERT_FALSE(RunScript("{Up}").Ended);
+    for (int col : {42, 51, 70, 79}) {
+        EXPECT_EQ(ScreenAttr(22, col), 0x70) << "balances, column " << col;
+        EXPECT_EQ(ScreenAttr(20, col), 0x70) << "category, column " << col;
+    }
+    EXPECT_EQ(ScreenAttr(22, 56), 7); // the "Balances" legend between them
+}
+
+TEST(MainScreen, ADataPathStandsCentredOnRow19) {
+    TempDir dir;
+    WriteData(dir, {});
+    std::filesystem::create_directory(dir.Path() + "/data");
+    for (const char* name : {"qmxEXPEN.DTA", "qmxACCTS.DTA"})
+        dir.Write(std::string("data/") + name, dir.Read(name));
+    dir.Write("data/qmxENTRY.DTA", BytesOf(Entry("Deposit ", 12345)));
+    UserSettings settings{};
+    Bytes stored = dir.Read("qmxUSERS.DTA");
+    std::memcpy(&settings, stored.data(), sizeof settings);
+    settings.DataPath.Set("DATA\\");
+    dir.Write("qmxUSERS.DTA", BytesOf(settings));
+    RunOutcome run = RunScript("");
+    ASSERT_FALSE(run.Ended) << run.Message;
+    EXPECT_EQ(ScreenText(19, 42, 38), std::string(16, ' ') + "DATA\\" + std::string(17, ' '));
+    EXPECT_EQ(ScreenText(2, 3, 8), "Deposit ");
 }

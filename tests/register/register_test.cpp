@@ -237,6 +237,36 @@ TEST(Register, ANewEntryOverwritesAPartialRecordAtTheEnd) {
     EXPECT_EQ(RealValue(ReadAccount(dir).Balance), -100 + 500);
 }
 
+TEST(Register, NewEntryPromptIgnoresOtherLettersAndAlertsOnDown) {
+    TempDir dir;
+    WriteRegister(dir, {MakeEntry("1", 100)});
+    RunOutcome run = RunScript("xq{Down}");
+    ASSERT_FALSE(run.Ended);
+    EXPECT_EQ(ScriptBells, 1);
+    EXPECT_EQ(ReadEntries(dir).size(), 1u);
+    EXPECT_EQ(ScreenText(25, 21, 40), "Check  Deposit  Service  Machine  Assign");
+}
+
+TEST(Register, NewEntryPromptSaysReconciliationIsNotAvailableHere) {
+    TempDir dir;
+    WriteRegister(dir, {MakeEntry("1", 100)});
+    RunOutcome run = RunScript("{F2}");
+    ASSERT_FALSE(run.Ended);
+    EXPECT_EQ(ScreenText(19, 11, 23), "  Not Available here.  ");
+    EXPECT_EQ(ScreenText(20, 11, 16), "  Press a key...");
+}
+
+TEST(Register, UpFromTheNewEntryLineParksOnTheLastEntryWithoutAStep) {
+    TempDir dir;
+    WriteRegister(dir, {MakeEntry("Deposit ", 5000, "ZZ")});
+    RunOutcome run = RunScript("{Up}");
+    ASSERT_FALSE(run.Ended);
+    EXPECT_EQ(RunningShown(), "     50.00");
+    EXPECT_EQ(ScreenText(20, 42, 38), std::string(38, '?'));
+    EXPECT_EQ(CursorRow, 2);
+    EXPECT_EQ(CursorCol, 2);
+}
+
 TEST(Register, ScrollingAtTheEdgesOfTheWindow) {
     TempDir dir;
     std::vector<EntryRec> entries;
