@@ -1,4 +1,5 @@
 // The main screen after start-up: every row of the map, and the panel's colours.
+#include "register/register_files.h"
 #include "support/scripted_run.h"
 
 #include "records/records.h"
@@ -70,54 +71,14 @@ TEST(MainScreen, PanelColoursFollowClass4AndTheValuesAreReversed) {
 }
 
 namespace {
-EntryRec Entry(const std::string& item, double cents, const std::string& code = "",
-               const std::string& description = "", uint8_t cleared = ' ') {
-    EntryRec e{};
-    e.Item.Set(item);
-    e.Date.Set("03-15-26");
-    e.Description.Set(description);
-    e.Amount = ToReal6(cents);
-    e.Code.Set(code);
-    e.Cleared = cleared;
-    return e;
-}
-
-// Standard files with the given expense definitions after " Undefined ", and entries.
-void WriteData(const TempDir& dir, const std::vector<EntryRec>& entries,
-               const std::vector<ExpenseDef>& extra = {}) {
-    double balance = 0;
-    Bytes file;
-    for (const EntryRec& e : entries) {
-        balance += EntryEffect(e);
-        Bytes one = BytesOf(e);
-        file.insert(file.end(), one.begin(), one.end());
-    }
-    WriteStandardFiles(dir, balance);
-    dir.Write("qmxENTRY.DTA", file);
-    Bytes expenses = dir.Read("qmxEXPEN.DTA");
-    for (const ExpenseDef& d : extra) {
-        Bytes one = BytesOf(d);
-        expenses.insert(expenses.end(), one.begin(), one.end());
-    }
-    dir.Write("qmxEXPEN.DTA", expenses);
-}
-
-ExpenseDef Definition(const char* family, const char* code, const char* text) {
-    ExpenseDef d{};
-    d.Family.Set(family);
-    d.IdCode.Set(code);
-    d.Definition.Set(text);
-    return d;
-}
-
-const std::string CategoryRow() {
+std::string CategoryRow() {
     return ScreenText(20, 42, 38);
 }
 } // namespace
 
 TEST(MainScreen, AnEntryLineHoldsEveryFieldAtItsColumnAtFullWidth) {
     TempDir dir;
-    WriteData(dir, {Entry("12345678", 123456, "ABCDE", std::string(35, 'x'), 251)});
+    WriteRegister(dir, {MakeEntry("12345678", 123456, "ABCDE", std::string(35, 'x'), 251)});
     ASSERT_FALSE(RunScript("").Ended);
     EXPECT_EQ(ScreenRow(2),
               "\xB3 12345678  03-15-26  " + std::string(35, 'x') + "    1,234.56  ABCDE \xFB \xB3");
@@ -134,8 +95,9 @@ class CategoryRowAfter : public ::testing::TestWithParam<CategoryCase> {};
 // The register holds 101 (FOOD), 102 (no code) and 103 (ZZ, no such definition).
 TEST_P(CategoryRowAfter, ShowsTheDefinitionOfTheEntryAtTheCursor) {
     TempDir dir;
-    WriteData(dir, {Entry("101", 700, "FOOD"), Entry("102", 100), Entry("103", 100, "ZZ")},
-              {Definition("HOME", "FOOD", "Groceries and more stuff!")});
+    WriteRegister(
+        dir, {MakeEntry("101", 700, "FOOD"), MakeEntry("102", 100), MakeEntry("103", 100, "ZZ")});
+    AddExpenseDefinition(dir, "HOME", "FOOD", "Groceries and more stuff!");
     ASSERT_FALSE(RunScript(GetParam().Keys).Ended);
     EXPECT_EQ(CategoryRow(), GetParam().Shown);
     EXPECT_EQ(ScreenAttr(20, 43), 0x70); // the panel colours, 7 on 0, reversed
@@ -154,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(MainScreen, TheValuesOnThePanelAreInTheReversedPanelColours) {
     TempDir dir;
-    WriteData(dir, {Entry("1", 100, "ZZ")});
+    WriteRegister(dir, {MakeEntry("1", 100, "ZZ")});
     ASSERT_FALSE(RunScript("{Up}").Ended);
     for (int col : {42, 51, 70, 79}) {
         EXPECT_EQ(ScreenAttr(22, col), 0x70) << "balances, column " << col;
@@ -165,11 +127,11 @@ TEST(MainScreen, TheValuesOnThePanelAreInTheReversedPanelColours) {
 
 TEST(MainScreen, ADataPathStandsCentredOnRow19) {
     TempDir dir;
-    WriteData(dir, {});
+    WriteRegister(dir, {});
     std::filesystem::create_directory(dir.Path() + "/data");
     for (const char* name : {"qmxEXPEN.DTA", "qmxACCTS.DTA"})
         dir.Write(std::string("data/") + name, dir.Read(name));
-    dir.Write("data/qmxENTRY.DTA", BytesOf(Entry("Deposit ", 12345)));
+    dir.Write("data/qmxENTRY.DTA", BytesOf(MakeEntry("Deposit ", 12345)));
     UserSettings settings{};
     Bytes stored = dir.Read("qmxUSERS.DTA");
     std::memcpy(&settings, stored.data(), sizeof settings);

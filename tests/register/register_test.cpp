@@ -1,4 +1,5 @@
 // Walking the register, and adding, editing and deleting entries, through whole runs.
+#include "register/register_files.h"
 #include "support/scripted_run.h"
 
 #include "records/record_file.h"
@@ -8,60 +9,6 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <sys/file.h>
-
-namespace {
-EntryRec MakeEntry(const std::string& item, double cents, const std::string& code = "",
-                   const std::string& description = "", uint8_t cleared = ' ') {
-    EntryRec e{};
-    e.Item.Set(item);
-    e.Date.Set("03-15-26");
-    e.Description.Set(description);
-    e.Amount = ToReal6(cents);
-    e.Code.Set(code);
-    e.Cleared = cleared;
-    return e;
-}
-
-Bytes EntryFileOf(const std::vector<EntryRec>& entries) {
-    Bytes bytes;
-    for (const EntryRec& e : entries) {
-        Bytes one = BytesOf(e);
-        bytes.insert(bytes.end(), one.begin(), one.end());
-    }
-    return bytes;
-}
-
-std::vector<EntryRec> ReadEntries(const TempDir& dir) {
-    Bytes bytes = dir.Read("qmxENTRY.DTA");
-    std::vector<EntryRec> entries(bytes.size() / sizeof(EntryRec));
-    std::memcpy(entries.data(), bytes.data(), entries.size() * sizeof(EntryRec));
-    return entries;
-}
-
-AccountRec ReadAccount(const TempDir& dir) {
-    AccountRec account;
-    Bytes bytes = dir.Read("qmxACCTS.DTA");
-    std::memcpy(&account, bytes.data(), sizeof account);
-    return account;
-}
-
-// A data directory holding these entries and a book balance equal to their effects.
-void WriteRegister(const TempDir& dir, const std::vector<EntryRec>& entries, double nextCheck = 0,
-                   double opening = 0) {
-    double balance = opening;
-    for (const EntryRec& e : entries)
-        balance += EntryEffect(e);
-    WriteStandardFiles(dir, balance, nextCheck);
-    dir.Write("qmxENTRY.DTA", EntryFileOf(entries));
-}
-
-std::string RunningShown() {
-    return ScreenText(22, 42, 10);
-}
-std::string BalanceShown() {
-    return ScreenText(22, 70, 10);
-}
-} // namespace
 
 TEST(Register, AddingACheckStoresItAndMovesBothBalances) {
     TempDir dir;
