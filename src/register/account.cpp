@@ -72,6 +72,12 @@ void SaveAccount() {
     CloseRecordFile(file);
 }
 
+void SaveAccountWhenMoved(const AccountRec& before) {
+    bool moved = std::memcmp(&before.Balance, &Account.Balance, sizeof(Real6)) != 0 ||
+                 std::memcmp(&before.NextCheck, &Account.NextCheck, sizeof(Real6)) != 0;
+    if (moved) SaveAccount();
+}
+
 void ShowAccountName() {
     FillBox(18, 42, 1, 38, PanelAttr, ' ');
     WriteCentred(18, 42, 79, PanelAttr, Account.AccountName.Text());
@@ -99,11 +105,12 @@ void AccountsWindow() {
         field = 3 - field;
     } while (key != 26 && key != 27);
     if (key == 26) {
+        AccountRec before = Account;
         double difference = RealValue(RunningBalance) - RealValue(balance);
         AddToReal(Account.Balance, -difference);
         Account.AccountName = name;
         RunningBalance = balance;
-        SaveAccount();
+        SaveAccountWhenMoved(before);
         ShowAccountName();
         KeyState = 0;
         StepAndShowBalances();

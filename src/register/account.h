@@ -13,6 +13,9 @@ void LoadAccount();
 // Writes the account record to the file the last LoadAccount read, and makes it reach
 // the disk.
 void SaveAccount();
+// Saves the account record when its book balance or next check number differs from
+// before: those must not wait for the exit, as the entry file already holds the change.
+void SaveAccountWhenMoved(const AccountRec& before);
 void ShowAccountName();
 // The F8 window: rename the account and set the balance at the current entry.
 void AccountsWindow();

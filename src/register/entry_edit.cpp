@@ -26,9 +26,7 @@ std::string NewItemText(int key) {
 // The register's record numbers are 16-bit: a full register takes no new entry.
 bool RegisterFull() {
     if (EntryCount < MaxEntries) return false;
-    ShowPrompt("The register is full (32767 entries): sort it with F9 to drop deleted "
-               "entries. Press a key",
-               5);
+    ShowPrompt("The register is full (32767 entries): F9 sorts out deleted ones. Press a key", 5);
     AlertTone();
     GetKey();
     while (KeyWaiting())
@@ -75,12 +73,13 @@ void NewEntry(int& key) {
         return;
     }
     Today = EntryBuffer.Date;
+    AccountRec before = Account;
     WriteEntry(CurrentEntry);
     ++EntryCount;
     TextReal number = TextToReal(EntryBuffer.Item.Text());
     if (number.ErrorPos == 0) Account.NextCheck = ToReal6(number.Value + 1);
     AddToReal(Account.Balance, EntryEffect(EntryBuffer));
-    SaveAccount();
+    SaveAccountWhenMoved(before);
     KeyState = StepDown;
     StepAndShowBalances();
     ShowEntryCategory();
@@ -99,12 +98,13 @@ void EditEntry() {
         EntryForm(EntryBuffer, completed);
     KeyState = 0;
     if (completed) {
+        AccountRec before = Account;
         AddToReal(RunningBalance, old);
         AddToReal(Account.Balance, old);
         AddToReal(RunningBalance, EntryEffect(EntryBuffer));
         AddToReal(Account.Balance, EntryEffect(EntryBuffer));
         WriteEntry(CurrentEntry);
-        SaveAccount();
+        SaveAccountWhenMoved(before);
         StepAndShowBalances();
     } else {
         ReadEntry(CurrentEntry);

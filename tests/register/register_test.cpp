@@ -313,7 +313,9 @@ TEST(Register, AFullRegisterRefusesANewEntry) {
     dir.Write("qmxENTRY.DTA", full);
     RunOutcome run = RunScript("d");
     ASSERT_FALSE(run.Ended);
-    EXPECT_NE(ScreenRow(25).find("register is full"), std::string::npos);
+    EXPECT_NE(ScreenRow(25).find("The register is full (32767 entries): F9 sorts out deleted "
+                                 "ones. Press a key"),
+              std::string::npos);
     EXPECT_EQ(dir.Read("qmxENTRY.DTA").size(), full.size());
     ASSERT_GE(ScriptTones.size(), 2u);
     EXPECT_EQ(ScriptTones[0].Hz, 500);
@@ -394,3 +396,12 @@ TEST_P(RandomKeys, KeepTheBookBalanceEqualToTheEntries) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Register, RandomKeys, ::testing::Range(0u, 24u));
+
+TEST(Register, ARenameAloneWaitsForTheExitToReachTheFile) {
+    TempDir dir;
+    WriteRegister(dir, {MakeEntry("Deposit ", 50000)});
+    RunOutcome run = RunScript("{F8}{Ctrl-Y}Savings{F10}");
+    ASSERT_FALSE(run.Ended);
+    EXPECT_EQ(ScreenText(18, 57, 7), "Savings");
+    EXPECT_EQ(ReadAccount(dir).AccountName.Text(), "Checking");
+}
