@@ -8,22 +8,24 @@
 #include <cctype>
 #include <cstring>
 
-namespace {
-void SetDefaults() {
-    Settings.PrinterNumber = 1;
-    Settings.SoundOn = 1;
-    Settings.CalcDecimals.Set(2);
-    Settings.PageLength.Set(62);
-    Settings.PageWidth.Set(80);
-    Settings.LeftMargin.Set(7);
-    Settings.TopMargin.Set(3);
-    Settings.BottomMargin.Set(6);
-    for (ColourPair& pair : Settings.WindowColors) {
+UserSettings DefaultSettings() {
+    UserSettings d{};
+    d.PrinterNumber = 1;
+    d.SoundOn = 1;
+    d.CalcDecimals.Set(2);
+    d.PageLength.Set(62);
+    d.PageWidth.Set(80);
+    d.LeftMargin.Set(7);
+    d.TopMargin.Set(3);
+    d.BottomMargin.Set(6);
+    for (ColourPair& pair : d.WindowColors) {
         pair.Foreground.Set(7);
         pair.Background.Set(0);
     }
+    return d;
 }
 
+namespace {
 // Reads keys until Y or N (either case); other keys are ignored without a sound.
 char AskYesNo() {
     for (;;) {
@@ -48,7 +50,7 @@ void LoadSettings() {
     PutText(" Would you like to create it  ?\b");
     char answer = AskYesNo();
     PutText(std::string(1, answer));
-    SetDefaults();
+    Settings = DefaultSettings();
     if (answer == 'Y') {
         PutText("es");
         ShowPrompt("Creating", 5);

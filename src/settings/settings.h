@@ -6,6 +6,9 @@
 // The settings file always lives in the current directory, never under DataPath.
 inline constexpr const char* SettingsFileName = "qmxUSERS.DTA";
 
+// The record a new settings file holds: empty paths, printer 1, light grey on black,
+// sound on, the calculator's decimals and the page layout.
+UserSettings DefaultSettings();
 // Fills Settings from the file, or asks whether to create it and sets the defaults.
 void LoadSettings();
 // Writes Settings as the file's single record.

@@ -3,6 +3,7 @@
 
 #include "app/qmx.h"
 #include "records/records.h"
+#include "settings/settings.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -61,18 +62,7 @@ RunOutcome RunScript(const std::string& keys, const std::function<void()>& body)
 }
 
 void WriteStandardFiles(const TempDir& dir, double balanceCents, double nextCheck) {
-    UserSettings settings{};
-    settings.PrinterNumber = 1;
-    for (ColourPair& p : settings.WindowColors)
-        p.Foreground.Set(7);
-    settings.SoundOn = 1;
-    settings.CalcDecimals.Set(2);
-    settings.PageLength.Set(62);
-    settings.PageWidth.Set(80);
-    settings.LeftMargin.Set(7);
-    settings.TopMargin.Set(3);
-    settings.BottomMargin.Set(6);
-    dir.Write("qmxUSERS.DTA", BytesOf(settings));
+    dir.Write("qmxUSERS.DTA", BytesOf(DefaultSettings()));
 
     ExpenseDef undefined{};
     undefined.Definition.Set(" Undefined ");
