@@ -25,22 +25,22 @@ int LastKey = 0;
 
 void MainLoopKey() {
     switch (KeyState) {
-    case 59: ShowHelp(3); break;
-    case 61: Calculator(); break;
-    case 63: ShowCalendar(); break;
-    case 64: ExpenseWindow(); break;
-    case 66: AccountsWindow(); break;
-    case 72:
+    case KeyF1: ShowHelp(3); break;
+    case KeyF3: Calculator(); break;
+    case KeyF5: ShowCalendar(); break;
+    case KeyF6: ExpenseWindow(); break;
+    case KeyF8: AccountsWindow(); break;
+    case KeyUp:
         if (CurrentEntry > 0)
             RegisterStep(-1);
         else
             AlertTone();
         break;
-    case 80:
+    case KeyDown:
         if (CurrentEntry < EntryCount) RegisterStep(+1);
         break;
-    case 77:
-    case 83:
+    case KeyRight:
+    case KeyDel:
         if (CurrentEntry < EntryCount) EditEntry();
         break;
     default: break;
@@ -61,7 +61,7 @@ void MainKeyLoop() {
             } else {
                 AlertTone();
             }
-        } else if (LastKey == 13 && CurrentEntry < EntryCount) {
+        } else if (LastKey == KeyEnter && CurrentEntry < EntryCount) {
             KeyState = StepDown;
             RegisterStep(+1);
         } else {

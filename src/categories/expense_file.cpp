@@ -54,7 +54,7 @@ void LoadExpenseFile() {
         key = GetKey();
         if (KeyWaiting()) {
             key = GetKey();
-            if (key == 59) ShowHelp(2);
+            if (key == KeyF1) ShowHelp(2);
         }
         key = std::toupper(key);
     } while (key != 'Y' && key != 'N');

@@ -46,7 +46,7 @@ void LoadAccount() {
     do {
         key = GetKey();
         if (KeyWaiting()) {
-            if (GetKey() == 59) ShowHelp(2);
+            if (GetKey() == KeyF1) ShowHelp(2);
             key = 0;
         }
         key = std::toupper(key);
@@ -103,8 +103,8 @@ void AccountsWindow() {
             AmountField(balance, 19, key);
         }
         field = 3 - field;
-    } while (key != 26 && key != 27);
-    if (key == 26) {
+    } while (key != EditKey::F10 && key != EditKey::Esc);
+    if (key == EditKey::F10) {
         AccountRec before = Account;
         double difference = RealValue(RunningBalance) - RealValue(balance);
         AddToReal(Account.Balance, -difference);

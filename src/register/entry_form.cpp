@@ -27,7 +27,7 @@ constexpr int ItemColumn = 2, DateColumn = 12, DescriptionColumn = 22, AmountCol
               CodeColumn = 71, ClearedColumn = 77;
 
 bool IsExitKey(int key) {
-    return key == 5 || key == 9 || key == 13 || key == 24 || key == 26 || key == 27;
+    return FieldExits.test(size_t(key));
 }
 
 // The cleared field edits a one-character copy of the Cleared byte.
@@ -70,11 +70,13 @@ void EntryForm(EntryRec& entry, bool& completed) {
         case 5: EditCode(entry, line, key); break;
         case 6: EditCleared(entry, line, key); break;
         }
-        if (key == 9 || key == 13 || key == 24) field = field == 6 ? 1 : field + 1;
-        if (key == 5) field = field == 1 ? 6 : field - 1;
-        if ((key == 13 && field == 1) || key == 26 || key == 27) break;
+        if (key == EditKey::Tab || key == EditKey::Return || key == EditKey::Down)
+            field = field == 6 ? 1 : field + 1;
+        if (key == EditKey::Up) field = field == 1 ? 6 : field - 1;
+        if ((key == EditKey::Return && field == 1) || key == EditKey::F10 || key == EditKey::Esc)
+            break;
     }
-    if (key == 27) completed = false;
+    if (key == EditKey::Esc) completed = false;
     UseColourClass(1);
 }
 
@@ -96,21 +98,21 @@ void AmountField(Real6& amount, int col, int& key) {
             int scan = GetKey();
             key = 0;
             switch (scan) {
-            case 72:
-            case 75: key = 5; break;
-            case 77:
-            case 80: key = 24; break;
-            case 68: key = 26; break;
-            case 61: Calculator(); break;
-            case 59: ShowHelp(3); break;
-            case 83: backspace(); break;
+            case KeyUp:
+            case KeyLeft: key = EditKey::Up; break;
+            case KeyRight:
+            case KeyDown: key = EditKey::Down; break;
+            case KeyF10: key = EditKey::F10; break;
+            case KeyF3: Calculator(); break;
+            case KeyF1: ShowHelp(3); break;
+            case KeyDel: backspace(); break;
             default: continue;
             }
             UseColourClass(6);
             continue;
         }
         ch = std::toupper(ch);
-        if (ch == 9 || ch == 13 || ch == 27) {
+        if (ch == KeyTab || ch == KeyEnter || ch == KeyEsc) {
             key = ch;
         } else if (ch >= '0' && ch <= '9') {
             bool leadingZero = ch == '0' && (digits.empty() || digits == "-");
@@ -118,7 +120,7 @@ void AmountField(Real6& amount, int col, int& key) {
                 digits.clear();
             else if (digits.size() < 8)
                 digits += char(ch);
-        } else if (ch == 8) {
+        } else if (ch == KeyBackspace) {
             backspace();
         } else if (ch == '-' && digits.empty()) {
             digits = "-";

@@ -24,15 +24,15 @@ std::string ScreenAmount(const Real6& cents) {
 // The new-entry prompt's function and cursor keys.
 void NewEntryFunctionKey(int scan) {
     switch (scan) {
-    case 59: ShowHelp(0); break;
-    case 60: NotAvailable(); break;
-    case 61: Calculator(); break;
-    case 63: ShowCalendar(); break;
-    case 64: ExpenseWindow(); break;
-    case 66: AccountsWindow(); break;
-    case 67: NotAvailable(); break;
-    case 68: KeyState = QuitRequest; break;
-    case 72:
+    case KeyF1: ShowHelp(0); break;
+    case KeyF2: NotAvailable(); break;
+    case KeyF3: Calculator(); break;
+    case KeyF5: ShowCalendar(); break;
+    case KeyF6: ExpenseWindow(); break;
+    case KeyF8: AccountsWindow(); break;
+    case KeyF9: NotAvailable(); break;
+    case KeyF10: KeyState = QuitRequest; break;
+    case KeyUp:
         if (CurrentEntry > 0) {
             --CurrentEntry;
             MoveCursor(1, CursorY() - 1);
@@ -42,13 +42,13 @@ void NewEntryFunctionKey(int scan) {
             AlertTone();
         }
         break;
-    case 80: AlertTone(); break;
+    case KeyDown: AlertTone(); break;
     default: break;
     }
 }
 
 bool IsKindKey(int key) {
-    return key == 13 || key == 'A' || key == 'C' || key == 'D' || key == 'M' || key == 'S';
+    return key == KeyEnter || key == 'A' || key == 'C' || key == 'D' || key == 'M' || key == 'S';
 }
 
 void NewEntryPrompt() {

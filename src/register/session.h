@@ -1,15 +1,17 @@
 // The key state shared by the register's loops, and the loading block of a session.
 #pragma once
 
+#include "screen/video.h"
+
 #include <cstdint>
 
 // The code of the last extended key; it doubles as a command word between the loops.
 extern uint8_t KeyState;
 
-constexpr uint8_t QuitRequest = 68; // the F10 code: whoever sets it asks the program to end
-constexpr uint8_t StepUp = 72;
-constexpr uint8_t StepDown = 80;
-constexpr uint8_t ToggleDelete = 83;
+constexpr uint8_t QuitRequest = KeyF10; // whoever sets it asks the program to end
+constexpr uint8_t StepUp = KeyUp;
+constexpr uint8_t StepDown = KeyDown;
+constexpr uint8_t ToggleDelete = KeyDel;
 
 // Loads what a data directory holds (expense definitions, account), sets today and the
 // report range, draws the main screen and sets the running balance.

@@ -19,11 +19,13 @@ struct ScanCode {
 // Extended keys that have an editing code. Everything else a keyboard can send as
 // 0 + scan code (F11, F12, Alt and Ctrl combinations) maps to 0 and is ignored.
 constexpr ScanCode ExtKeys[] = {
-    {59, EditKey::F1},   {60, EditKey::F2},   {61, EditKey::F3},    {62, EditKey::F4},
-    {63, EditKey::F5},   {64, EditKey::F6},   {65, EditKey::F7},    {66, EditKey::F8},
-    {67, EditKey::F9},   {68, EditKey::F10},  {71, EditKey::Home},  {72, EditKey::Up},
-    {73, EditKey::PgUp}, {75, EditKey::Left}, {77, EditKey::Right}, {79, EditKey::End},
-    {80, EditKey::Down}, {81, EditKey::PgDn}, {82, EditKey::Ins},   {83, EditKey::Del},
+    {KeyF1, EditKey::F1},     {KeyF2, EditKey::F2},     {KeyF3, EditKey::F3},
+    {KeyF4, EditKey::F4},     {KeyF5, EditKey::F5},     {KeyF6, EditKey::F6},
+    {KeyF7, EditKey::F7},     {KeyF8, EditKey::F8},     {KeyF9, EditKey::F9},
+    {KeyF10, EditKey::F10},   {KeyHome, EditKey::Home}, {KeyUp, EditKey::Up},
+    {KeyPgUp, EditKey::PgUp}, {KeyLeft, EditKey::Left}, {KeyRight, EditKey::Right},
+    {KeyEnd, EditKey::End},   {KeyDown, EditKey::Down}, {KeyPgDn, EditKey::PgDn},
+    {KeyIns, EditKey::Ins},   {KeyDel, EditKey::Del},
 };
 
 constexpr std::array<uint8_t, 256> MakeExtKeyTable() {
