@@ -1,16 +1,20 @@
 // Start-up, the main key loop and the orderly shut-down of qmx.
 #include "app/qmx.h"
 
+#include "entrysort/entry_sort.h"
+#include "reconcile/reconcile.h"
 #include "register/account.h"
 #include "register/entry_edit.h"
 #include "register/entry_file.h"
 #include "register/register_screen.h"
 #include "register/session.h"
+#include "reports/report_dialog.h"
 #include "screen/desk.h"
 #include "screen/prompt.h"
 #include "screen/video.h"
 #include "screen/windows.h"
 #include "settings/settings.h"
+#include "settings/setup_screen.h"
 
 namespace {
 // The key that the last keyboard read of the main loop returned first (0: extended).
@@ -26,10 +30,16 @@ int LastKey = 0;
 void MainLoopKey() {
     switch (KeyState) {
     case KeyF1: ShowHelp(3); break;
+    case KeyF2: Reconcile(); break;
     case KeyF3: Calculator(); break;
+    case KeyF4: ReportScreen(); break;
     case KeyF5: ShowCalendar(); break;
     case KeyF6: ExpenseWindow(); break;
+    case KeyF7: SetupScreen(); break;
     case KeyF8: AccountsWindow(); break;
+    case KeyF9:
+        if (EntryCount > 1) SortEntries();
+        break;
     case KeyUp:
         if (CurrentEntry > 0)
             RegisterStep(-1);

@@ -7,10 +7,12 @@
 #include "register/entry_file.h"
 #include "register/main_screen.h"
 #include "register/session.h"
+#include "reports/report_dialog.h"
 #include "screen/desk.h"
 #include "screen/number_text.h"
 #include "screen/prompt.h"
 #include "screen/video.h"
+#include "settings/setup_screen.h"
 
 #include <cctype>
 
@@ -27,8 +29,10 @@ void NewEntryFunctionKey(int scan) {
     case KeyF1: ShowHelp(0); break;
     case KeyF2: NotAvailable(); break;
     case KeyF3: Calculator(); break;
+    case KeyF4: ReportScreen(); break;
     case KeyF5: ShowCalendar(); break;
     case KeyF6: ExpenseWindow(); break;
+    case KeyF7: SetupScreen(); break;
     case KeyF8: AccountsWindow(); break;
     case KeyF9: NotAvailable(); break;
     case KeyF10: KeyState = QuitRequest; break;
