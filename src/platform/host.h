@@ -49,6 +49,16 @@ HostDate HostToday();
 // Free memory in bytes, for the window stack's save areas.
 uint64_t HostFreeMemory();
 
+// Printer port N (1..3) stands for the print queue "lptN" of the system print service;
+// port 1 is the default queue when there is no lpt1.
+constexpr uint8_t PrinterReady = 0x90;
+// The PC's status byte of the port: PrinterReady when its queue exists, accepts jobs
+// and is not stopped.
+uint8_t HostPrinterStatus(int port);
+// Submits bytes, exactly as written, as one job on the port's queue; false when the
+// print service refused it.
+bool HostPrintJob(int port, const std::string& bytes);
+
 // Ends the program: restores the terminal, writes message (if any) on its own line
 // after the screen is given back, and exits with code. Never returns.
 [[noreturn]] void HostExit(int code, const std::string& message = "");

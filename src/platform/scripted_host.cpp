@@ -17,6 +17,8 @@ int ScriptBells = 0;
 bool ScriptTypeAhead = false;
 HostDate ScriptDate = {2026, 12, 22};
 uint64_t ScriptFreeMemory = uint64_t(1) << 30;
+uint8_t ScriptPrinterStatus[4] = {0, PrinterReady, PrinterReady, PrinterReady};
+std::vector<PrintJob> ScriptPrintJobs;
 
 namespace {
 std::deque<int> Keys;
@@ -143,6 +145,15 @@ HostDate HostToday() {
 
 uint64_t HostFreeMemory() {
     return ScriptFreeMemory;
+}
+
+uint8_t HostPrinterStatus(int port) {
+    return port >= 1 && port <= 3 ? ScriptPrinterStatus[port] : 0;
+}
+
+bool HostPrintJob(int port, const std::string& bytes) {
+    ScriptPrintJobs.push_back({port, bytes});
+    return true;
 }
 
 void HostExit(int code, const std::string& message) {

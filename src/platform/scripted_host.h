@@ -34,10 +34,17 @@ struct ToneEvent {
     uint64_t AtMs; // virtual time
 };
 extern std::vector<ToneEvent> ScriptTones;
-extern uint64_t ScriptClockMs;    // advanced by pauses
-extern int ScriptBells;           // starts of a sound after silence
-extern HostDate ScriptDate;       // what HostToday returns
-extern uint64_t ScriptFreeMemory; // what HostFreeMemory returns
+extern uint64_t ScriptClockMs;         // advanced by pauses
+extern int ScriptBells;                // starts of a sound after silence
+extern HostDate ScriptDate;            // what HostToday returns
+extern uint64_t ScriptFreeMemory;      // what HostFreeMemory returns
+extern uint8_t ScriptPrinterStatus[4]; // what HostPrinterStatus returns for ports 1..3
+
+struct PrintJob {
+    int Port;
+    std::string Bytes;
+};
+extern std::vector<PrintJob> ScriptPrintJobs; // every job submitted, in order
 
 // The text of screen row (1-based) as its 80 characters.
 std::string ScreenRow(int row);
