@@ -12,7 +12,7 @@
 
 TEST(Startup, FirstStartAnswersYesToEveryQuestionThenF10) {
     TempDir dir;
-    RunOutcome run = RunScript("yyyy{F10}");
+    RunOutcome run = RunScript("y yyy{F10}");
     ASSERT_TRUE(run.Ended) << "waiting for a key";
     EXPECT_EQ(run.ExitCode, 0);
     EXPECT_EQ(dir.Read("qmxENTRY.DTA"), Bytes{});
@@ -32,7 +32,7 @@ TEST(Startup, FirstStartAnswersYesToEveryQuestionThenF10) {
 }
 
 struct QuestionStep {
-    const char* Keys; // the answers given before the question
+    const char* Keys; // the answers given before the question (a space passes the title page)
     int Row, Col;
     const char* Text;
 };
@@ -50,16 +50,16 @@ TEST_P(StartupQuestion, ShowsInItsWindow) {
 INSTANTIATE_TEST_SUITE_P(
     Startup, StartupQuestion,
     ::testing::Values(QuestionStep{"", 15, 21, " USERS DATA file does not exist"},
-                      QuestionStep{"y", 15, 26, " Expense file does not exist."},
-                      QuestionStep{"yy", 15, 21, " No Accounts in this drive/directory."},
-                      QuestionStep{"yyy", 15, 26, " No data in this drive/directory."}),
+                      QuestionStep{"y ", 15, 26, " Expense file does not exist."},
+                      QuestionStep{"y y", 15, 21, " No Accounts in this drive/directory."},
+                      QuestionStep{"y yy", 15, 26, " No data in this drive/directory."}),
     [](const ::testing::TestParamInfo<QuestionStep>& info) {
-        return "AfterAnswers" + std::to_string(std::strlen(info.param.Keys));
+        return "AfterAnswers" + std::to_string(info.index);
     });
 
 TEST(Startup, DecliningTheEntryFileEndsCleanlyWithoutCreatingIt) {
     TempDir dir;
-    RunOutcome run = RunScript("yyyxn");
+    RunOutcome run = RunScript("y yyxn");
     ASSERT_TRUE(run.Ended);
     EXPECT_EQ(run.ExitCode, 0);
     EXPECT_FALSE(dir.Exists("qmxENTRY.DTA"));
@@ -77,9 +77,10 @@ TEST_P(StartupDecline, ExpenseOrAccountFileEndsAtOnce) {
     EXPECT_FALSE(dir.Exists("qmxENTRY.DTA"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Startup, StartupDecline, ::testing::Values("yn", "yyn"),
+INSTANTIATE_TEST_SUITE_P(Startup, StartupDecline, ::testing::Values("y n", "y yn"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
-                             return std::string(info.param);
+                             return info.index == 0 ? std::string("Expense")
+                                                    : std::string("Account");
                          });
 
 TEST(Startup, F10AtTheNewEntryPromptSavesTheAccountAndShowsWait) {

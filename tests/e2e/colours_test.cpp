@@ -53,6 +53,8 @@ TEST_P(Terminal, ShowsTheColourClassesAndTheFrames) {
     TmuxSession qmx{
         {"env", std::string("TERM=") + c.Term, std::string("LC_ALL=") + c.Locale, QMX_BINARY},
         work.Path};
+    ASSERT_TRUE(qmx.WaitForText("press SPACE bar")) << qmx.Screen();
+    qmx.SendKeys(" ");
     ASSERT_TRUE(qmx.WaitForText("Check  Deposit  Service  Machine  Assign")) << qmx.Screen();
     std::vector<std::vector<TerminalCell>> cells = qmx.CaptureCells();
     // Blank cells may come back without a foreground, so the cells looked at hold glyphs:

@@ -46,6 +46,8 @@ TEST(Qmxconv, ConvertsALegacyDirectoryAndLeavesItsLinesOnTheTerminal) {
 
     // qmx opens the converted register with its balance.
     TmuxSession qmx{{QMX_BINARY}, work.Path};
+    ASSERT_TRUE(qmx.WaitForText("press SPACE bar")) << qmx.Screen();
+    qmx.SendKeys(" ");
     ASSERT_TRUE(qmx.WaitForText("Check  Deposit  Service  Machine  Assign")) << qmx.Screen();
     EXPECT_EQ(RowCells(qmx.Capture()[21], 41, 38), "  1,987.66   ◄ Balances ►     1,987.66");
     qmx.SendKeys("{F10}");

@@ -140,7 +140,8 @@ TEST(RegisterSession, FirstStartAddWalkEditDeleteAndStartAgain) {
     {
         TmuxSession qmx{{QMX_BINARY}, work.Path};
         ASSERT_TRUE(qmx.WaitForText("USERS DATA file does not exist")) << qmx.Screen();
-        Type(qmx, "y", "Expense file does not exist.");
+        Type(qmx, "y", "press SPACE bar");
+        Type(qmx, " ", "Expense file does not exist.");
         Type(qmx, "y", "No Accounts in this drive/directory.");
         Type(qmx, "y", "No data in this drive/directory.");
         Type(qmx, "y", "Check  Deposit  Service  Machine  Assign");
@@ -216,6 +217,8 @@ TEST(RegisterSession, FirstStartAddWalkEditDeleteAndStartAgain) {
 
     // Started again, the register stands on the new-entry line below the last entry.
     TmuxSession again{{QMX_BINARY}, work.Path};
+    ASSERT_TRUE(again.WaitForText("press SPACE bar")) << again.Screen();
+    again.SendKeys(" ");
     ASSERT_TRUE(again.WaitForText("Check  Deposit  Service  Machine  Assign")) << again.Screen();
     std::vector<std::string> expected = MainScreenMap("   500.00-", "   500.00-");
     expected[1] = EntryLine("*Deposit", today, "Paycheck", "2,500.00", "√");

@@ -21,7 +21,7 @@ std::string BoxRow(const std::string& inner) {
 
 TEST(MainScreen, EveryRowAsMapped) {
     TempDir dir;
-    RunOutcome run = RunScript("yyyy");
+    RunOutcome run = RunScript("y yyy");
     ASSERT_FALSE(run.Ended);
     std::string rows[26];
     rows[1] = "\xDA" + Rep('\xC4', 34) + " Varnholt " + Rep('\xC4', 34) + "\xBF";

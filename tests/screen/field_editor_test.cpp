@@ -164,7 +164,7 @@ TEST_F(FieldEditor, UpperCaseTurnsTypedLettersButNotFunctionKeys) {
     int key = EditKey::Return;
     EXPECT_EQ(Edit("", 8, "ab1q{Enter}", key, true), "AB1Q");
     // F1 arrives as "q" after the conversion, so it opens help and types nothing.
-    EXPECT_EQ(Edit("", 8, "{F1}{Enter}", key, true), "");
+    EXPECT_EQ(Edit("", 8, "{F1} {Enter}", key, true), "");
     EXPECT_EQ(key, EditKey::Return);
 }
 
@@ -215,8 +215,9 @@ TEST_F(FieldEditor, WritesInTheCurrentColours) {
 }
 
 TEST_F(FieldEditor, FunctionKeysOpenToolsAndLeaveClassSixColours) {
+    // Each key with the keys that close the tool it opens.
     for (const char* fkey :
-         {"{F1}", "{F2}", "{F3}", "{F4}", "{F5}", "{F6}", "{F7}", "{F8}", "{F9}"}) {
+         {"{F1} ", "{F2}", "{F3}", "{F4}", "{F5}", "{F6}", "{F7}", "{F8}", "{F9}"}) {
         SetColours(7, 0);
         ScriptTones.clear();
         int key = EditKey::Return;

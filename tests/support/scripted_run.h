@@ -38,7 +38,10 @@ struct RunOutcome {
     std::string Message;
 };
 
-// Runs body (RunQmx by default) with the keys queued and catches how it stopped.
+// Runs body with the keys queued and catches how it stopped. Without a body it runs
+// RunQmx, and when the directory has a settings file it first types the one key that
+// the start-up's title page waits for; a first start's test types it after its answer
+// to the settings question.
 RunOutcome RunScript(const std::string& keys, const std::function<void()>& body = {});
 
 // The bytes of a record or any trivially copyable value.
