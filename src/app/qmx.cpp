@@ -6,6 +6,7 @@
 #include "register/account.h"
 #include "register/entry_edit.h"
 #include "register/entry_file.h"
+#include "register/entry_open.h"
 #include "register/register_screen.h"
 #include "register/session.h"
 #include "reports/report_dialog.h"

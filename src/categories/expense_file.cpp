@@ -63,11 +63,7 @@ void LoadExpenseFile() {
 
     ExpenseDef undefined{};
     undefined.Definition.Set(" Undefined ");
-    RecordFile file;
-    CreateRecordFile(file, name, sizeof(ExpenseDef));
-    WriteRecord(file, 0, &undefined);
-    SyncRecordFile(file);
-    CloseRecordFile(file);
+    CreateFileContents(name, &undefined, sizeof undefined);
     LoadExpenseFile();
     CloseWindow();
     ExpenseCount = 1;

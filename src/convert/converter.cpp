@@ -1,8 +1,8 @@
 // qmxconv: the legacy entry and account records rebuilt in the formats qmx reads.
 //
-// The legacy files are only read; they stay in place. New files are created with
-// their bytes past each string's length zeroed, and reach the disk before the
-// program reports success.
+// The legacy files are only read; they stay in place. New files are written with
+// their bytes past each string's length zeroed, beside the old ones, and renamed over
+// them once whole and on the disk.
 #include "convert/converter.h"
 
 #include "platform/plain_console.h"
@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 namespace {
 // Length byte and that many characters; a damaged length is cut to the capacity.
@@ -25,37 +26,31 @@ void ShowCounter(int col, int row, int counter) {
     ConsoleWrite(text);
 }
 
-void ConvertEntryFile(int counterCol, int counterRow) {
-    RecordFile legacy, target;
+// The converted register, held whole until it replaces the target in one rename.
+std::vector<EntryRec> ConvertEntries(int counterCol, int counterRow) {
+    RecordFile legacy;
     OpenRecordFile(legacy, LegacyEntryFile, sizeof(LegacyEntryRec), Access::ReadOnly);
-    CreateRecordFile(target, EntryFileName, sizeof(EntryRec));
     // A partial record at the end of the legacy file is not an entry.
     int32_t count = RecordCount(legacy);
+    std::vector<EntryRec> entries;
+    entries.reserve(size_t(count));
     for (int32_t n = 0; n < count; ++n) {
         ShowCounter(counterCol, counterRow, n + 1);
         LegacyEntryRec old;
         ReadRecord(legacy, n, &old);
-        EntryRec entry = ConvertEntry(old);
-        WriteRecord(target, n, &entry);
+        entries.push_back(ConvertEntry(old));
     }
-    SyncRecordFile(target);
     CloseRecordFile(legacy);
-    CloseRecordFile(target);
+    return entries;
 }
 
-void ConvertAccountFile() {
-    RecordFile legacy, target;
+AccountRec ConvertAccountRecord() {
+    RecordFile legacy;
     OpenRecordFile(legacy, LegacyAccountFile, sizeof(LegacyAccountRec), Access::ReadOnly);
-    // Read before the target is created, so that an empty or unreadable legacy file
-    // does not also cost an existing account file its record.
     LegacyAccountRec old;
     ReadRecord(legacy, 0, &old);
-    AccountRec account = ConvertAccount(old);
-    CreateRecordFile(target, AccountFileName, sizeof(AccountRec));
-    WriteRecord(target, 0, &account);
-    SyncRecordFile(target);
     CloseRecordFile(legacy);
-    CloseRecordFile(target);
+    return ConvertAccount(old);
 }
 
 void RenameIfPresent(const char* from, const char* to) {
@@ -94,9 +89,23 @@ int RunQmxConv() {
     ConsoleWrite("RVD to qmx file conversion program ver 1.0");
     ConsoleGotoXY(18, 13);
     ConsoleWrite("Converting record number :");
-    ConvertEntryFile(ConsoleX(), ConsoleY());
-    ConvertAccountFile();
+    // A running qmx on this directory would go on writing into the files replaced here.
+    DirectoryLock lock;
+    if (!LockDirectory(lock, "")) {
+        ConsoleEndLine();
+        ConsoleWrite("qmxconv: a qmx is running on this directory; finish it first "
+                     "(nothing was changed).");
+        return 1;
+    }
+    // Both files are read and converted before either target changes; each target is
+    // then replaced whole, entries first, so a failure or a kill midway leaves the old
+    // pair as it was.
+    std::vector<EntryRec> entries = ConvertEntries(ConsoleX(), ConsoleY());
+    AccountRec account = ConvertAccountRecord();
+    ReplaceFileContents(EntryFileName, entries.data(), entries.size() * sizeof(EntryRec));
+    ReplaceFileContents(AccountFileName, &account, sizeof account);
     RenameIfPresent(LegacySettingsFile, SettingsFileName);
     RenameIfPresent(LegacyExpenseFile, ExpenseFileName);
+    UnlockDirectory(lock);
     return 0;
 }

@@ -26,7 +26,7 @@ int RenameNoReplaceCall(const char* from, const char* to) {
 
 OsCallTable OsCalls = {OpenCall, ::pread, ::pwrite, ::ftruncate,         ::fdatasync,
                        ::fstat,  ::close, ::rename, RenameNoReplaceCall, ::fsync,
-                       ::flock};
+                       ::flock,  ::stat,  ::unlink};
 
 namespace {
 std::string Join(const std::string& dir, const std::string& part) {

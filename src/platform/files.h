@@ -20,6 +20,8 @@ struct OsCallTable {
     int (*RenameNoReplace)(const char* from, const char* to);
     int (*FSync)(int fd);
     int (*Flock)(int fd, int operation);
+    int (*Stat)(const char* path, struct stat* st);
+    int (*Unlink)(const char* path);
 };
 extern OsCallTable OsCalls;
 

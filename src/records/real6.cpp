@@ -15,13 +15,25 @@ double RealValue(const Real6& r) {
     return (b[5] & 0x80) ? -value : value;
 }
 
+namespace {
+// The largest magnitude a Real6 holds, with the sign asked for.
+Real6 LargestReal6(bool negative) {
+    Real6 r;
+    r.Bytes[0] = 255;
+    for (int i = 1; i <= 4; ++i)
+        r.Bytes[i] = 0xFF;
+    r.Bytes[5] = negative ? 0xFF : 0x7F;
+    return r;
+}
+} // namespace
+
 Real6 ToReal6(double value) {
     Real6 r{};
     if (std::isnan(value)) RunError(207, "ToReal6");
     if (value == 0.0) return r;
     bool negative = value < 0;
     double magnitude = std::fabs(value);
-    if (std::isinf(magnitude)) RunError(205, "ToReal6");
+    if (std::isinf(magnitude)) return LargestReal6(negative);
     int exp2 = 0;
     double mantissa = std::frexp(magnitude, &exp2); // magnitude = mantissa * 2^exp2, 0.5 <= m < 1
     // 40 significant bits: integer in [2^39, 2^40), rounded to nearest, ties to even.
@@ -32,7 +44,7 @@ Real6 ToReal6(double value) {
         ++exp2;
     }
     int biased = exp2 - 1 + 129; // value = (significand / 2^39) * 2^(exp2 - 1)
-    if (biased > 255) RunError(205, "ToReal6");
+    if (biased > 255) return LargestReal6(negative);
     if (biased < 1) return r; // below the smallest Real6: underflows to zero
     uint64_t fraction = significand & ((uint64_t(1) << 39) - 1);
     r.Bytes[0] = uint8_t(biased);

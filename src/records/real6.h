@@ -13,8 +13,8 @@ struct Real6 {
 static_assert(sizeof(Real6) == 6);
 
 double RealValue(const Real6& r);
-// Rounds to the nearest Real6; a value beyond its range ends the program with
-// run-time error 205 (floating-point overflow), as the original arithmetic did.
+// Rounds to the nearest Real6. A value beyond its range becomes the largest Real6 of
+// its sign: a balance over huge amounts must not end the program on every step.
 Real6 ToReal6(double value);
 
 // r = r + amount, rounded to a Real6 as every stored value is.

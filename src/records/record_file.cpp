@@ -1,4 +1,7 @@
 // Record files over the system-call table, with DOS error numbers for every failure.
+//
+// Sections: failing; opening and the record primitives; whole files written beside
+// and renamed; directory locks; the existence test.
 #include "records/record_file.h"
 
 #include "platform/files.h"
@@ -15,17 +18,31 @@ namespace {
     RunError(DosErrorFor(errno, fallback), operation + " " + name);
 }
 
-// DOS tells a missing directory (path not found) from a missing file.
+std::string DirectoryOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// DOS tells a missing directory (path not found) from a missing file; a directory
+// reached through a dangling link is missing too.
 [[noreturn]] void FailOpen(const std::string& operation, const std::string& name,
                            const std::string& path, int fallback) {
     if (errno == ENOENT) {
-        size_t slash = path.rfind('/');
         struct stat st;
-        bool dirMissing = slash != std::string::npos && slash > 0 &&
-                          ::stat(path.substr(0, slash).c_str(), &st) != 0;
-        if (dirMissing) errno = ENOTDIR;
+        if (OsCalls.Stat(DirectoryOf(path).c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+            errno = ENOTDIR;
+        else
+            errno = ENOENT;
     }
     Fail(operation, name, fallback);
+}
+
+// Only a regular file holds records; waiting on a FIFO or a device would hang the
+// program before anything is drawn.
+[[noreturn]] void FailNotRegular(const std::string& name, const struct stat& st) {
+    RunError(5, std::string("open ") + name +
+                    (S_ISDIR(st.st_mode) ? " (a directory)" : " (not a regular file)"));
 }
 
 void RequireOpen(const RecordFile& f, const char* operation) {
@@ -35,42 +52,51 @@ void RequireOpen(const RecordFile& f, const char* operation) {
     }
 }
 
-void WriteAll(int fd, const void* bytes, size_t size, off_t at, const std::string& name) {
+// Writes all bytes at offset at; false with errno set when the system refuses.
+bool WriteAll(int fd, const void* bytes, size_t size, off_t at) {
     const char* p = static_cast<const char*>(bytes);
     while (size > 0) {
         ssize_t n = OsCalls.PWrite(fd, p, size, at);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             if (n == 0) errno = ENOSPC;
-            Fail("write", name, 101);
+            return false;
         }
         p += n;
         size -= size_t(n);
         at += n;
     }
+    return true;
+}
+
+bool Sync(int fd) {
+    // A file system that cannot sync this file (EINVAL) has nothing more to do for it.
+    return OsCalls.FDataSync(fd) == 0 || errno == EINVAL;
+}
+
+// Makes a new, renamed or removed name in the directory reach the disk.
+void SyncDirectory(const std::string& path) {
+    int dirFd = OsCalls.Open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (dirFd < 0) return;
+    OsCalls.FSync(dirFd);
+    OsCalls.Close(dirFd);
 }
 } // namespace
 
 void OpenRecordFile(RecordFile& f, const std::string& name, int recSize, Access access) {
     f.Name = name;
     f.RecSize = recSize;
-    int flags = (access == Access::ReadOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC;
+    int flags = (access == Access::ReadOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NONBLOCK;
     std::string path = HostPath(name);
-    f.Fd = OsCalls.Open(path.c_str(), flags, 0);
-    if (f.Fd < 0) FailOpen("open", name, path, 2);
+    int fd = OsCalls.Open(path.c_str(), flags, 0);
+    if (fd < 0) FailOpen("open", name, path, 2);
     struct stat st;
-    if (OsCalls.FStat(f.Fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        errno = EISDIR;
-        Fail("open", name, 5);
+    if (OsCalls.FStat(fd, &st) != 0) Fail("open", name, 2);
+    if (!S_ISREG(st.st_mode)) {
+        OsCalls.Close(fd);
+        FailNotRegular(name, st);
     }
-}
-
-void CreateRecordFile(RecordFile& f, const std::string& name, int recSize) {
-    f.Name = name;
-    f.RecSize = recSize;
-    std::string path = HostPath(name);
-    f.Fd = OsCalls.Open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (f.Fd < 0) FailOpen("create", name, path, 5);
+    f.Fd = fd;
 }
 
 int32_t RecordCount(const RecordFile& f) {
@@ -105,7 +131,14 @@ void ReadRecord(const RecordFile& f, int32_t n, void* record) {
 
 void WriteRecord(const RecordFile& f, int32_t n, const void* record) {
     RequireOpen(f, "write");
-    WriteAll(f.Fd, record, size_t(f.RecSize), off_t(n) * f.RecSize, f.Name);
+    struct stat st;
+    if (OsCalls.FStat(f.Fd, &st) != 0) Fail("write", f.Name, 101);
+    if (WriteAll(f.Fd, record, size_t(f.RecSize), off_t(n) * f.RecSize)) return;
+    // A record cut short by a full disk would be read back as a torn entry.
+    int error = errno;
+    OsCalls.FTruncate(f.Fd, st.st_size);
+    errno = error;
+    Fail("write", f.Name, 101);
 }
 
 void TruncateRecords(const RecordFile& f, int32_t count) {
@@ -115,8 +148,7 @@ void TruncateRecords(const RecordFile& f, int32_t count) {
 
 void SyncRecordFile(const RecordFile& f) {
     RequireOpen(f, "flush");
-    // A file system that cannot sync this file (EINVAL) has nothing more to do for it.
-    if (OsCalls.FDataSync(f.Fd) != 0 && errno != EINVAL) Fail("flush", f.Name, 101);
+    if (!Sync(f.Fd)) Fail("flush", f.Name, 101);
 }
 
 void CloseRecordFile(RecordFile& f) {
@@ -126,32 +158,41 @@ void CloseRecordFile(RecordFile& f) {
     if (OsCalls.Close(fd) != 0 && errno != EINTR) Fail("close", f.Name, 101);
 }
 
-bool LockRecordFile(const RecordFile& f) {
-    RequireOpen(f, "lock");
-    if (OsCalls.Flock(f.Fd, LOCK_EX | LOCK_NB) == 0) return true;
-    if (errno == EWOULDBLOCK) return false;
-    // A file system without locks cannot be shared safely either, but refusing every
-    // start on it would leave the register unreachable.
-    return errno == ENOLCK || errno == EINVAL || errno == EOPNOTSUPP;
-}
+namespace {
+enum class Placing { Replace, CreateOnly };
 
-void ReplaceFileContents(const std::string& name, const void* bytes, size_t size) {
+// Writes the bytes to target.new and renames that onto target. On any failure the new
+// file is removed first, so nothing half-written is left behind.
+void WriteBesideAndRename(const std::string& name, const void* bytes, size_t size,
+                          Placing placing) {
     std::string target = HostPath(name);
     std::string fresh = target + ".new";
     int fd = OsCalls.Open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) FailOpen("create", name, fresh, 5);
-    WriteAll(fd, bytes, size, 0, name);
-    if (OsCalls.FSync(fd) != 0 && errno != EINVAL) Fail("flush", name, 101);
-    if (OsCalls.Close(fd) != 0 && errno != EINTR) Fail("close", name, 101);
-    if (OsCalls.Rename(fresh.c_str(), target.c_str()) != 0) Fail("rename", name, 5);
-    // The new name itself reaches the disk with its directory.
-    size_t slash = target.rfind('/');
-    std::string dir = slash == std::string::npos ? "." : target.substr(0, slash + 1);
-    int dirFd = OsCalls.Open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-    if (dirFd >= 0) {
-        OsCalls.FSync(dirFd);
-        OsCalls.Close(dirFd);
-    }
+    auto fail = [&](const char* operation, int fallback, bool open) {
+        int error = errno;
+        if (open) OsCalls.Close(fd);
+        OsCalls.Unlink(fresh.c_str());
+        errno = error;
+        Fail(operation, name, fallback);
+    };
+    if (!WriteAll(fd, bytes, size, 0)) fail("write", 101, true);
+    if (OsCalls.FSync(fd) != 0 && errno != EINVAL) fail("flush", 101, true);
+    if (OsCalls.Close(fd) != 0 && errno != EINTR) fail("close", 101, false);
+    int renamed = placing == Placing::Replace
+                      ? OsCalls.Rename(fresh.c_str(), target.c_str())
+                      : OsCalls.RenameNoReplace(fresh.c_str(), target.c_str());
+    if (renamed != 0) fail("rename", 5, false);
+    SyncDirectory(target);
+}
+} // namespace
+
+void ReplaceFileContents(const std::string& name, const void* bytes, size_t size) {
+    WriteBesideAndRename(name, bytes, size, Placing::Replace);
+}
+
+void CreateFileContents(const std::string& name, const void* bytes, size_t size) {
+    WriteBesideAndRename(name, bytes, size, Placing::CreateOnly);
 }
 
 void RenameFile(const std::string& from, const std::string& to) {
@@ -159,11 +200,77 @@ void RenameFile(const std::string& from, const std::string& to) {
         Fail("rename", from, 5);
 }
 
+void RemoveFile(const std::string& name) {
+    std::string path = HostPath(name);
+    if (OsCalls.Unlink(path.c_str()) != 0) {
+        if (errno == ENOENT) return;
+        Fail("erase", name, 5);
+    }
+    SyncDirectory(path);
+}
+
+bool LockDirectory(DirectoryLock& lock, const std::string& dosDir) {
+    std::string path = HostPath(dosDir.empty() ? "." : dosDir);
+    int fd = OsCalls.Open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return true;
+        Fail("open", dosDir, 3);
+    }
+    if (OsCalls.Flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        int error = errno;
+        OsCalls.Close(fd);
+        if (error == EWOULDBLOCK) return false;
+        // A file system without locks cannot be shared safely either, but refusing every
+        // start on it would leave the register unreachable.
+        if (error != ENOLCK && error != EINVAL && error != EOPNOTSUPP) {
+            errno = error;
+            Fail("lock", dosDir.empty() ? "." : dosDir, 5);
+        }
+        return true;
+    }
+    lock.Fd = fd;
+    return true;
+}
+
+void UnlockDirectory(DirectoryLock& lock) {
+    if (lock.Fd < 0) return;
+    OsCalls.Close(lock.Fd);
+    lock.Fd = -1;
+}
+
 bool FileExists(const std::string& name) {
-    int fd = OsCalls.Open(HostPath(name).c_str(), O_RDONLY | O_CLOEXEC, 0);
-    if (fd < 0) return false;
+    std::string path = HostPath(name);
     struct stat st;
-    bool regular = OsCalls.FStat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
+    if (OsCalls.Stat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return false;
+        Fail("open", name, 2);
+    }
+    if (S_ISDIR(st.st_mode)) return false;
+    if (!S_ISREG(st.st_mode)) FailNotRegular(name, st);
+    int fd = OsCalls.Open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0);
+    if (fd < 0) Fail("open", name, 2);
     OsCalls.Close(fd);
-    return regular;
+    return true;
+}
+
+void ReadRecords(const RecordFile& f, int32_t first, int32_t count, void* records) {
+    RequireOpen(f, "read");
+    if (first < 0 || count < 0) {
+        errno = 0;
+        Fail("read", f.Name, 100);
+    }
+    char* p = static_cast<char*>(records);
+    size_t want = size_t(count) * size_t(f.RecSize);
+    off_t at = off_t(first) * f.RecSize;
+    while (want > 0) {
+        ssize_t got = OsCalls.PRead(f.Fd, p, want, at);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            if (got == 0) errno = 0; // past the end
+            Fail("read", f.Name, 100);
+        }
+        p += got;
+        want -= size_t(got);
+        at += got;
+    }
 }

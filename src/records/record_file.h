@@ -15,31 +15,52 @@ struct RecordFile {
 
 enum class Access { ReadOnly, ReadWrite };
 
-// Opens an existing file (error 2 when it is missing).
+// Opens an existing file (error 2 when it is missing). Anything but a regular file (a
+// directory, a FIFO, a device) is refused with error 5 and never waited on.
 void OpenRecordFile(RecordFile& f, const std::string& name, int recSize,
                     Access access = Access::ReadWrite);
-// Creates the file, or truncates an existing one, for reading and writing.
-void CreateRecordFile(RecordFile& f, const std::string& name, int recSize);
 // The number of whole records; a partial record at the end does not count.
 int32_t RecordCount(const RecordFile& f);
 // Reads record n; a record not wholly in the file is error 100.
 void ReadRecord(const RecordFile& f, int32_t n, void* record);
+// Writes record n; a write that fails part way leaves the file at its old length.
 void WriteRecord(const RecordFile& f, int32_t n, const void* record);
 // Cuts the file after its first count records.
 void TruncateRecords(const RecordFile& f, int32_t count);
 // Makes what was written reach the disk.
 void SyncRecordFile(const RecordFile& f);
 void CloseRecordFile(RecordFile& f);
-// Takes an exclusive advisory lock on the open file without waiting; false when
-// another process holds it. The lock goes with the file when it is closed.
-bool LockRecordFile(const RecordFile& f);
 
 // Writes bytes as the whole new content of name: a new file beside it, flushed to
 // disk and renamed over the old one, so a failure at any moment leaves one or the other.
+// A failure removes the new file before the program ends.
 void ReplaceFileContents(const std::string& name, const void* bytes, size_t size);
+// Creates name holding bytes, the same way; the file appears under its name only when
+// whole, and a file that appeared under that name meanwhile is never replaced (error 5).
+void CreateFileContents(const std::string& name, const void* bytes, size_t size);
+// Removes a file, and makes the removal reach the disk; a missing file is no error.
+void RemoveFile(const std::string& name);
+
+// An exclusive advisory lock on a directory, held until released or the program ends;
+// it outlives renames of the files inside.
+struct DirectoryLock {
+    int Fd = -1;
+};
+// Locks the directory without waiting; false when another process holds it. A
+// directory that does not exist is not locked (nothing can be created in it) and
+// counts as free.
+bool LockDirectory(DirectoryLock& lock, const std::string& dosDir);
+void UnlockDirectory(DirectoryLock& lock);
 
 // Renames a file; a target name that exists already is error 5, as on DOS.
 void RenameFile(const std::string& from, const std::string& to);
 
-// True when name is a file that can be opened for reading; never reports an error.
+// True when name is a regular file that can be opened for reading; false when nothing
+// of that name exists, or a directory does. Any other answer of the system (an I/O
+// error, no access, a FIFO or device in its place) ends the program with its run-time
+// error: an existing file is never taken for a missing one.
 bool FileExists(const std::string& name);
+
+// Reads count records from record first on into records, in as few large reads as the
+// system allows; a record not wholly in the file is error 100.
+void ReadRecords(const RecordFile& f, int32_t first, int32_t count, void* records);

@@ -4,6 +4,7 @@
 #include "platform/host.h"
 
 #include <cerrno>
+#include <cstdint>
 
 namespace {
 struct ErrorMapping {
@@ -33,8 +34,25 @@ int DosErrorFor(int osError, int fallback) {
     return fallback;
 }
 
+std::string ShownText(std::string_view text) {
+    static const char Hex[] = "0123456789ABCDEF";
+    std::string shown;
+    for (char c : text) {
+        uint8_t byte = uint8_t(c);
+        // Terminal control bytes from a path in the settings would act on the terminal.
+        if (byte < 0x20 || (byte >= 0x7F && byte < 0xA0)) {
+            shown += "\\x";
+            shown += Hex[byte >> 4];
+            shown += Hex[byte & 15];
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
+
 void RunError(int code, const std::string& where) {
     std::string message = "Runtime error ";
-    message.append(std::to_string(code)).append(" at ").append(where).append(".");
+    message.append(std::to_string(code)).append(" at ").append(ShownText(where)).append(".");
     HostExit(code, message);
 }

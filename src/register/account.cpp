@@ -3,9 +3,9 @@
 
 #include "records/record_file.h"
 #include "register/entry_form.h"
+#include "register/key_state.h"
 #include "register/main_screen.h"
 #include "register/register_screen.h"
-#include "register/session.h"
 #include "screen/desk.h"
 #include "screen/field_editor.h"
 #include "screen/number_text.h"
@@ -28,8 +28,12 @@ void OpenWarningWindow(int top, int left, int height, int width) {
 }
 } // namespace
 
+std::string DataAccountFileName() {
+    return (Settings.DataPath.Text() + "qmxACCTS.DTA").substr(0, 80);
+}
+
 void LoadAccount() {
-    AccountFileName = (Settings.DataPath.Text() + "qmxACCTS.DTA").substr(0, 80);
+    AccountFileName = DataAccountFileName();
     if (FileExists(AccountFileName)) {
         RecordFile file;
         OpenRecordFile(file, AccountFileName, sizeof(AccountRec), Access::ReadOnly);
@@ -56,11 +60,7 @@ void LoadAccount() {
 
     std::memset(&Account, 0, sizeof Account);
     Account.AccountName.Set("Checking");
-    RecordFile file;
-    CreateRecordFile(file, AccountFileName, sizeof(AccountRec));
-    WriteRecord(file, 0, &Account);
-    SyncRecordFile(file);
-    CloseRecordFile(file);
+    CreateFileContents(AccountFileName, &Account, sizeof Account);
     CloseWindow();
 }
 
@@ -72,10 +72,8 @@ void SaveAccount() {
     CloseRecordFile(file);
 }
 
-void SaveAccountWhenMoved(const AccountRec& before) {
-    bool moved = std::memcmp(&before.Balance, &Account.Balance, sizeof(Real6)) != 0 ||
-                 std::memcmp(&before.NextCheck, &Account.NextCheck, sizeof(Real6)) != 0;
-    if (moved) SaveAccount();
+void SaveAccountWhenChanged(const AccountRec& before) {
+    if (std::memcmp(&before, &Account, sizeof Account) != 0) SaveAccount();
 }
 
 void ShowAccountName() {
@@ -110,7 +108,7 @@ void AccountsWindow() {
         AddToReal(Account.Balance, -difference);
         Account.AccountName = name;
         RunningBalance = balance;
-        SaveAccountWhenMoved(before);
+        SaveAccountWhenChanged(before);
         ShowAccountName();
         KeyState = 0;
         StepAndShowBalances();

@@ -2,10 +2,11 @@
 #include "register/entry_edit.h"
 
 #include "register/account.h"
+#include "register/entry_commit.h"
 #include "register/entry_file.h"
 #include "register/entry_form.h"
+#include "register/key_state.h"
 #include "register/register_screen.h"
-#include "register/session.h"
 #include "screen/number_text.h"
 #include "screen/prompt.h"
 #include "screen/video.h"
@@ -32,6 +33,14 @@ bool RegisterFull() {
     while (KeyWaiting())
         GetKey();
     return true;
+}
+
+// Writes the entry buffer as record n, with the account record when the change moved it.
+void StoreEntry(int n, const AccountRec& before) {
+    if (std::memcmp(&before, &Account, sizeof Account) != 0)
+        WriteEntryAndAccount(n);
+    else
+        WriteEntry(n);
 }
 
 void ToggleDeletedMark(EntryRec& e) {
@@ -74,12 +83,11 @@ void NewEntry(int& key) {
     }
     Today = EntryBuffer.Date;
     AccountRec before = Account;
-    WriteEntry(CurrentEntry);
-    ++EntryCount;
     TextReal number = TextToReal(EntryBuffer.Item.Text());
     if (number.ErrorPos == 0) Account.NextCheck = ToReal6(number.Value + 1);
     AddToReal(Account.Balance, EntryEffect(EntryBuffer));
-    SaveAccountWhenMoved(before);
+    StoreEntry(CurrentEntry, before);
+    ++EntryCount;
     KeyState = StepDown;
     StepAndShowBalances();
     ShowEntryCategory();
@@ -103,8 +111,7 @@ void EditEntry() {
         AddToReal(Account.Balance, old);
         AddToReal(RunningBalance, EntryEffect(EntryBuffer));
         AddToReal(Account.Balance, EntryEffect(EntryBuffer));
-        WriteEntry(CurrentEntry);
-        SaveAccountWhenMoved(before);
+        StoreEntry(CurrentEntry, before);
         StepAndShowBalances();
     } else {
         ReadEntry(CurrentEntry);

@@ -21,9 +21,6 @@ extern EntryRec EntryBuffer;
 extern LStr<8> Today; // the date offered for a new entry
 
 std::string EntryFileName();
-// Opens or creates the entry file of the data directory and positions on its last
-// entry; sets the quit request when the user declines to create it.
-void OpenEntryFile();
 void ReadEntry(int n);
 // Writes the entry buffer as record n and makes it reach the disk.
 void WriteEntry(int n);

@@ -1,10 +1,12 @@
-// The loading block run at start-up for the data directory of the settings.
+// The loading block run at start-up, and again after the data directory changed.
 #include "register/session.h"
 
 #include "categories/expense_file.h"
 #include "platform/host.h"
 #include "records/record_file.h"
+#include "records/run_error.h"
 #include "register/account.h"
+#include "register/entry_commit.h"
 #include "register/entry_file.h"
 #include "register/main_screen.h"
 #include "register/register_screen.h"
@@ -14,35 +16,28 @@
 
 #include <cstdio>
 
-uint8_t KeyState = 0;
-
 namespace {
+// Held from the start of a session on its data directory until the next one: two
+// programs writing one register would overwrite each other's entries.
+DirectoryLock DataDirectoryLock;
+
 std::string TwoDigits(int n) {
     char text[8];
     std::snprintf(text, sizeof text, "%02d", n % 100);
     return text;
 }
-
-// Refuses before anything in the directory is created or changed when a running qmx
-// holds the register's lock.
-void RefuseIfRegisterInUse() {
-    std::string name = EntryFileName();
-    if (!FileExists(name)) return;
-    RecordFile probe;
-    OpenRecordFile(probe, name, sizeof(EntryRec), Access::ReadOnly);
-    bool free = LockRecordFile(probe);
-    CloseRecordFile(probe);
-    if (!free) RefuseSharedRegister();
-}
 } // namespace
 
 void RefuseSharedRegister() {
-    HostExit(1, "qmx: " + EntryFileName() +
-                    " is open in another qmx; finish that one first (nothing was changed).");
+    std::string dir = Settings.DataPath.Text();
+    HostExit(1, "qmx: the data directory " + ShownText(dir.empty() ? "." : dir) +
+                    " is in use by another qmx; finish that one first (nothing was changed).");
 }
 
 void LoadSession() {
-    RefuseIfRegisterInUse();
+    UnlockDirectory(DataDirectoryLock);
+    if (!LockDirectory(DataDirectoryLock, Settings.DataPath.Text())) RefuseSharedRegister();
+    CompletePendingChange();
     PanelAttr = MakeAttr(ClassBackground(4), ClassForeground(4));
     LoadExpenseFile();
     LoadAccount();

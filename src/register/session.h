@@ -1,21 +1,13 @@
-// The key state shared by the register's loops, and the loading block of a session.
+// The loading block of a session: what a data directory holds, and its lock.
 #pragma once
 
-#include "screen/video.h"
+#include "register/key_state.h"
 
-#include <cstdint>
-
-// The code of the last extended key; it doubles as a command word between the loops.
-extern uint8_t KeyState;
-
-constexpr uint8_t QuitRequest = KeyF10; // whoever sets it asks the program to end
-constexpr uint8_t StepUp = KeyUp;
-constexpr uint8_t StepDown = KeyDown;
-constexpr uint8_t ToggleDelete = KeyDel;
-
-// Loads what a data directory holds (expense definitions, account), sets today and the
-// report range, draws the main screen and sets the running balance.
+// Takes the lock of the settings' data directory (releasing the one held before),
+// completes a change a crash interrupted, loads the expense definitions and the
+// account, sets today and the report range, draws the main screen and sets the
+// running balance. A directory another qmx holds ends the program, touching nothing.
 void LoadSession();
 
-// Ends the program, touching nothing, when another qmx has this register open.
+// Ends the program, touching nothing, when another qmx has this data directory.
 [[noreturn]] void RefuseSharedRegister();

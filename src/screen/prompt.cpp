@@ -2,7 +2,6 @@
 #include "screen/prompt.h"
 
 #include "screen/video.h"
-#include "screen/windows.h"
 
 UserSettings Settings;
 
@@ -74,15 +73,4 @@ void WriteAtPadded(int col, int row, int width, std::string_view text) {
     MoveCursor(col, row);
     PutText(text);
     if (width > int(text.size())) PutText(std::string(size_t(width) - text.size(), ' '));
-}
-
-void NotAvailable() {
-    OpenWindow(18, 10, 5, 25, ClassForeground(5), ClassBackground(5), ClassForeground(5),
-               ClassBackground(5), 2);
-    PutLine("  Not Available here.");
-    PutText("  Press a key...");
-    GetKey();
-    while (KeyWaiting())
-        GetKey();
-    CloseWindow();
 }

@@ -30,5 +30,3 @@ void AlertTone();
 
 // Writes text at (col, row) of the text window, then blanks up to width.
 void WriteAtPadded(int col, int row, int width, std::string_view text);
-// The "Not Available here." window; waits for a key and drops any typed ahead.
-void NotAvailable();

@@ -54,7 +54,7 @@ void LoadSettings() {
     if (answer == 'Y') {
         PutText("es");
         ShowPrompt("Creating", 5);
-        SaveSettings();
+        CreateFileContents(SettingsFileName, &Settings, sizeof Settings);
     }
     CloseWindow();
 }

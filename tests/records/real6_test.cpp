@@ -67,14 +67,15 @@ TEST(Real6, StoringRoundsToTheNearestValue) {
     EXPECT_EQ(RealValue(ToReal6(std::nextafter(2.0, 0.0))), 2.0);
 }
 
-TEST(Real6, TooLargeAValueIsFloatingPointOverflow) {
-    try {
-        ToReal6(1e39);
-        FAIL() << "no overflow";
-    } catch (const ProgramExit& e) {
-        EXPECT_EQ(e.Code, 205);
-        EXPECT_NE(e.Message.find("Runtime error 205"), std::string::npos);
-    }
+TEST(Real6, TooLargeAValueBecomesTheLargestOfItsSign) {
+    std::string largest = "FF FF FF FF FF 7F";
+    EXPECT_EQ(Hex(ToReal6(1e39)), largest);
+    EXPECT_EQ(Hex(ToReal6(HUGE_VAL)), largest);
+    EXPECT_EQ(Hex(ToReal6(-1e39)), "FF FF FF FF FF FF");
+    // Rounding up from just below the largest value stays at it.
+    double top = RealValue(ToReal6(1e39));
+    EXPECT_EQ(Hex(ToReal6(std::nextafter(top, HUGE_VAL))), largest);
+    EXPECT_EQ(RealValue(ToReal6(1e38)), RealValue(ToReal6(1e38 + 1)));
 }
 
 TEST(Real6, TinyValuesUnderflowToZero) {

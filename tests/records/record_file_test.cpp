@@ -61,11 +61,7 @@ TEST(RecordFile, FailuresEndWithTheirDosNumbers) {
                   OpenRecordFile(f, "missing.dta", 10);
               }),
               2);
-    EXPECT_EQ(ExitCodeOf([] {
-                  RecordFile f;
-                  CreateRecordFile(f, "nodir\\x.dta", 10);
-              }),
-              3);
+    EXPECT_EQ(ExitCodeOf([] { CreateFileContents("nodir\\x.dta", nullptr, 0); }), 3);
     EXPECT_EQ(ExitCodeOf([] {
                   RecordFile f;
                   OpenRecordFile(f, "sub", 10);
@@ -81,8 +77,9 @@ TEST(RecordFile, FailuresEndWithTheirDosNumbers) {
 
 TEST(RecordFile, FullDiskIsError101) {
     TempDir dir;
+    dir.Write("x.dta", {});
     RecordFile f;
-    CreateRecordFile(f, "x.dta", 10);
+    OpenRecordFile(f, "x.dta", 10);
     auto saved = OsCalls.PWrite;
     OsCalls.PWrite = [](int, const void*, size_t, off_t) -> ssize_t {
         errno = ENOSPC;

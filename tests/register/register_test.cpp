@@ -325,7 +325,7 @@ TEST(Register, ASecondQmxOnTheSameRegisterIsRefusedAndTouchesNothing) {
     TempDir dir;
     WriteRegister(dir, {MakeEntry("1", 100)});
     Bytes account = dir.Read("qmxACCTS.DTA");
-    int held = open((dir.Path() + "/qmxENTRY.DTA").c_str(), O_RDONLY);
+    int held = open(dir.Path().c_str(), O_RDONLY | O_DIRECTORY);
     ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
     RunOutcome run = RunScript("d{F10}");
     close(held);
@@ -397,11 +397,13 @@ TEST_P(RandomKeys, KeepTheBookBalanceEqualToTheEntries) {
 
 INSTANTIATE_TEST_SUITE_P(Register, RandomKeys, ::testing::Range(0u, 24u));
 
-TEST(Register, ARenameAloneWaitsForTheExitToReachTheFile) {
+// Ctrl-Break or a crash never reaches the exit's save: the new name is on disk at once.
+TEST(Register, ARenameReachesTheFileAtOnce) {
     TempDir dir;
     WriteRegister(dir, {MakeEntry("Deposit ", 50000)});
     RunOutcome run = RunScript("{F8}{Ctrl-Y}Savings{F10}");
     ASSERT_FALSE(run.Ended);
     EXPECT_EQ(ScreenText(18, 57, 7), "Savings");
-    EXPECT_EQ(ReadAccount(dir).AccountName.Text(), "Checking");
+    EXPECT_EQ(ReadAccount(dir).AccountName.Text(), "Savings");
+    EXPECT_EQ(RealValue(ReadAccount(dir).Balance), 50000);
 }

@@ -1,4 +1,5 @@
 // The prompt line, colour classes, the three tones and the small helpers.
+#include "screen/not_available.h"
 #include "screen/prompt.h"
 
 #include "platform/scripted_host.h"
