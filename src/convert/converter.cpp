@@ -97,13 +97,15 @@ int RunQmxConv() {
                      "(nothing was changed).");
         return 1;
     }
-    // Both files are read and converted before either target changes; each target is
-    // then replaced whole, entries first, so a failure or a kill midway leaves the old
+    // Both targets are written whole beside the old ones before either is renamed over
+    // its old file, entries first: a failure or a kill while converting leaves the old
     // pair as it was.
     std::vector<EntryRec> entries = ConvertEntries(ConsoleX(), ConsoleY());
     AccountRec account = ConvertAccountRecord();
-    ReplaceFileContents(EntryFileName, entries.data(), entries.size() * sizeof(EntryRec));
-    ReplaceFileContents(AccountFileName, &account, sizeof account);
+    WriteNewContents(EntryFileName, entries.data(), entries.size() * sizeof(EntryRec));
+    WriteNewContents(AccountFileName, &account, sizeof account);
+    CommitNewContents(EntryFileName);
+    CommitNewContents(AccountFileName);
     RenameIfPresent(LegacySettingsFile, SettingsFileName);
     RenameIfPresent(LegacyExpenseFile, ExpenseFileName);
     UnlockDirectory(lock);

@@ -12,10 +12,19 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
+// New files written beside their names and not yet renamed onto them: a failure
+// removes them, so that nothing half-made is left behind.
+std::vector<std::string> FilesInFlight;
+
 [[noreturn]] void Fail(const std::string& operation, const std::string& name, int fallback) {
-    RunError(DosErrorFor(errno, fallback), operation + " " + name);
+    int code = DosErrorFor(errno, fallback);
+    for (const std::string& path : FilesInFlight)
+        OsCalls.Unlink(path.c_str());
+    FilesInFlight.clear();
+    RunError(code, operation + " " + name);
 }
 
 std::string DirectoryOf(const std::string& path) {
@@ -159,40 +168,49 @@ void CloseRecordFile(RecordFile& f) {
 }
 
 namespace {
-enum class Placing { Replace, CreateOnly };
+std::string NewPath(const std::string& name) {
+    return HostPath(name) + ".new";
+}
 
-// Writes the bytes to target.new and renames that onto target. On any failure the new
-// file is removed first, so nothing half-written is left behind.
-void WriteBesideAndRename(const std::string& name, const void* bytes, size_t size,
-                          Placing placing) {
+void CommitBeside(const std::string& name, bool replace) {
     std::string target = HostPath(name);
     std::string fresh = target + ".new";
-    int fd = OsCalls.Open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) FailOpen("create", name, fresh, 5);
-    auto fail = [&](const char* operation, int fallback, bool open) {
-        int error = errno;
-        if (open) OsCalls.Close(fd);
-        OsCalls.Unlink(fresh.c_str());
-        errno = error;
-        Fail(operation, name, fallback);
-    };
-    if (!WriteAll(fd, bytes, size, 0)) fail("write", 101, true);
-    if (OsCalls.FSync(fd) != 0 && errno != EINVAL) fail("flush", 101, true);
-    if (OsCalls.Close(fd) != 0 && errno != EINTR) fail("close", 101, false);
-    int renamed = placing == Placing::Replace
-                      ? OsCalls.Rename(fresh.c_str(), target.c_str())
-                      : OsCalls.RenameNoReplace(fresh.c_str(), target.c_str());
-    if (renamed != 0) fail("rename", 5, false);
+    int renamed = replace ? OsCalls.Rename(fresh.c_str(), target.c_str())
+                          : OsCalls.RenameNoReplace(fresh.c_str(), target.c_str());
+    if (renamed != 0) Fail("rename", name, 5);
+    std::erase(FilesInFlight, fresh);
     SyncDirectory(target);
 }
 } // namespace
 
+void WriteNewContents(const std::string& name, const void* bytes, size_t size) {
+    std::string fresh = NewPath(name);
+    int fd = OsCalls.Open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) FailOpen("create", name, fresh, 5);
+    FilesInFlight.push_back(fresh);
+    auto fail = [&](const char* operation, int fallback) {
+        int error = errno;
+        OsCalls.Close(fd);
+        errno = error;
+        Fail(operation, name, fallback);
+    };
+    if (!WriteAll(fd, bytes, size, 0)) fail("write", 101);
+    if (OsCalls.FSync(fd) != 0 && errno != EINVAL) fail("flush", 101);
+    if (OsCalls.Close(fd) != 0 && errno != EINTR) Fail("close", name, 101);
+}
+
+void CommitNewContents(const std::string& name) {
+    CommitBeside(name, true);
+}
+
 void ReplaceFileContents(const std::string& name, const void* bytes, size_t size) {
-    WriteBesideAndRename(name, bytes, size, Placing::Replace);
+    WriteNewContents(name, bytes, size);
+    CommitBeside(name, true);
 }
 
 void CreateFileContents(const std::string& name, const void* bytes, size_t size) {
-    WriteBesideAndRename(name, bytes, size, Placing::CreateOnly);
+    WriteNewContents(name, bytes, size);
+    CommitBeside(name, false);
 }
 
 void RenameFile(const std::string& from, const std::string& to) {

@@ -35,8 +35,13 @@ void CloseRecordFile(RecordFile& f);
 // disk and renamed over the old one, so a failure at any moment leaves one or the other.
 // A failure removes the new file before the program ends.
 void ReplaceFileContents(const std::string& name, const void* bytes, size_t size);
-// Creates name holding bytes, the same way; the file appears under its name only when
-// whole, and a file that appeared under that name meanwhile is never replaced (error 5).
+// The two halves of ReplaceFileContents, for files that must all be whole before any
+// of them replaces its old one: the new content written beside name and synced, then
+// renamed over name. A failure before the rename removes every new file not yet renamed.
+void WriteNewContents(const std::string& name, const void* bytes, size_t size);
+void CommitNewContents(const std::string& name);
+// Creates name holding bytes, the same way as ReplaceFileContents; the file appears under its name
+// only when whole, and a file that appeared under that name meanwhile is never replaced (error 5).
 void CreateFileContents(const std::string& name, const void* bytes, size_t size);
 // Removes a file, and makes the removal reach the disk; a missing file is no error.
 void RemoveFile(const std::string& name);

@@ -5,12 +5,16 @@
 #include "platform/files.h"
 #include "platform/plain_console.h"
 #include "platform/scripted_host.h"
+#include "support/file_fault.h"
 #include "support/scripted_run.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 struct RunResult {
@@ -275,5 +279,55 @@ TEST(Qmxconv, FileFailuresEndWithTheRunTimeError) {
         for (size_t i = 0; i < before.size(); ++i)
             EXPECT_EQ(ReadBytes(before[i]), contents[i]) << before[i];
     }
+}
+
+// The converted pair replaces an existing one only when both new files are whole: a
+// failure while writing either leaves the old pair and no new file behind.
+TEST(Qmxconv, AFailedWriteLeavesTheOldPairAsItWas) {
+    struct Case {
+        const char* Name;
+        FileFault::Call Call;
+        const char* File;
+    };
+    const Case cases[] = {
+        {"entries written", FileFault::Write, "qmxentry.dta.new"},
+        {"entries synced", FileFault::Sync, "qmxentry.dta.new"},
+        {"account written", FileFault::Write, "qmxaccts.dta.new"},
+        {"account synced", FileFault::Sync, "qmxaccts.dta.new"},
+        {"entries renamed", FileFault::Rename, "qmxentry.dta.new"},
+    };
+    static const std::vector<uint8_t> OldEntries(79 * 2, 0x45), OldAccount(58, 0x41);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TempDir dir;
+        WriteRecords("rvdentry.dta", LegacyRegister());
+        WriteLegacyAccount();
+        WriteBytes("qmxentry.dta", OldEntries.data(), OldEntries.size());
+        WriteBytes("qmxaccts.dta", OldAccount.data(), OldAccount.size());
+        std::vector<std::string> names = DirectoryNames();
+        RunResult r;
+        {
+            FileFault fault(c.Call, c.File, EIO);
+            r = Convert();
+        }
+        EXPECT_EQ(r.Code, 162) << r.Message;
+        EXPECT_EQ(DirectoryNames(), names);
+        EXPECT_EQ(ReadBytes("qmxentry.dta"), OldEntries);
+        EXPECT_EQ(ReadBytes("qmxaccts.dta"), OldAccount);
+    }
+}
+
+TEST(Qmxconv, RefusesADirectoryThatARunningQmxHolds) {
+    TempDir dir;
+    WriteRecords("rvdentry.dta", LegacyRegister());
+    WriteLegacyAccount();
+    std::vector<std::string> names = DirectoryNames();
+    int held = open(".", O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+    RunResult r = Convert();
+    close(held);
+    EXPECT_EQ(r.Code, 1);
+    EXPECT_NE(r.Output.find("a qmx is running on this directory"), std::string::npos) << r.Output;
+    EXPECT_EQ(DirectoryNames(), names);
 }
 } // namespace
