@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -315,6 +316,16 @@ TEST(Qmxconv, AFailedWriteLeavesTheOldPairAsItWas) {
         EXPECT_EQ(ReadBytes("qmxentry.dta"), OldEntries);
         EXPECT_EQ(ReadBytes("qmxaccts.dta"), OldAccount);
     }
+}
+
+// A FIFO would block the open before anything is shown, deaf to Ctrl-C.
+TEST(Qmxconv, AFifoInPlaceOfALegacyFileEndsWithError5) {
+    TempDir dir;
+    ASSERT_EQ(mkfifo("rvdentry.dta", 0644), 0);
+    WriteLegacyAccount();
+    RunResult r = Convert();
+    EXPECT_EQ(r.Code, 5);
+    EXPECT_NE(r.Message.find("rvdentry.dta (not a regular file)"), std::string::npos) << r.Message;
 }
 
 TEST(Qmxconv, RefusesADirectoryThatARunningQmxHolds) {
