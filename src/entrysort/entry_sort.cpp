@@ -1,4 +1,93 @@
-// The entry sort (not built yet: F9 does nothing for now).
+// The entry sort: the register read whole, its deleted entries dropped, the rest put in
+// date order and written as the new entry file.
 #include "entrysort/entry_sort.h"
 
-void SortEntries() {}
+#include "platform/host.h"
+#include "reconcile/outstanding_list.h"
+#include "records/record_file.h"
+#include "records/run_error.h"
+#include "register/account.h"
+#include "register/entry_file.h"
+#include "register/key_state.h"
+#include "register/register_screen.h"
+#include "screen/prompt.h"
+#include "screen/video.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <string>
+
+namespace {
+const std::string Where = "SortEntries";
+// The free memory the sort asks for per record of the file, deleted ones included.
+constexpr uint64_t BytesPerRecord = 98;
+
+OutstandingList ReadKeptEntries(int32_t records) {
+    OutstandingList items;
+    ReserveItems(items, size_t(records), Where);
+    ScanEntryFile(0, records, [&items](int32_t record, const EntryRec& e) {
+        if (EntryKind(e) != DeletedMark) AppendItem(items, record, e, Where);
+    });
+    return items;
+}
+
+// The sorted register replaces the entry file whole, through a new file renamed over
+// it: a failure or a crash at any moment leaves the old register or the new one, never
+// a mixture. The open entry file is then the new one.
+void ReplaceEntryFile(const OutstandingList& items) {
+    std::vector<EntryRec> entries;
+    try {
+        entries.reserve(items.size());
+    } catch (const std::bad_alloc&) {
+        RunError(203, Where);
+    }
+    for (const OutstandingItem& item : items)
+        entries.push_back(item.Entry);
+    ReplaceFileContents(EntryFile.Name, entries.data(), entries.size() * sizeof(EntryRec));
+
+    // The lock of the data directory, not of this file, keeps other programs out.
+    CloseRecordFile(EntryFile);
+    OpenRecordFile(EntryFile, EntryFile.Name, sizeof(EntryRec));
+}
+} // namespace
+
+void SortEntries() {
+    int32_t records = RecordCount(EntryFile);
+    if (uint64_t(records) * BytesPerRecord > HostFreeMemory()) {
+        ShowPrompt("Not enough memory for sort", 5);
+        AlertTone();
+        Pause(1500);
+        return;
+    }
+    ShowPrompt("Reading Entry File..", 5);
+    int16_t kept;
+    {
+        OutstandingList items = ReadKeptEntries(records);
+        ShowPrompt("Sorting entries..", 5);
+        SortItems(items, EntryOrder::YearDateItem, Where);
+        ShowPrompt("Writing Sorted file to disk..", 5);
+        ReplaceEntryFile(items);
+        kept = int16_t(std::min(items.size(), size_t(MaxEntries)));
+        if (kept > 0)
+            EntryBuffer = items[size_t(kept - 1)].Entry;
+        else
+            std::memset(&EntryBuffer, 0, sizeof EntryBuffer);
+    }
+    EntryCount = kept;
+    CurrentEntry = int16_t(kept - 1);
+    // Dropping deleted entries moves no balance.
+    RunningBalance = Account.Balance;
+    ClearTextWindow();
+    if (EntryCount == 0) {
+        // Nothing is left: the register stands on the new-entry line of an empty file,
+        // as at a start on one.
+        KeyState = 0;
+        StepAndShowBalances();
+        RegisterStep(+1);
+        return;
+    }
+    ShowEntryLine();
+    StepAndShowBalances();
+    ShowEntryCategory();
+}

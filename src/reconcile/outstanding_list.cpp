@@ -1,0 +1,85 @@
+// Building, sorting and filling the list of entries, with memory and read failures
+// turned into run-time errors.
+#include "reconcile/outstanding_list.h"
+
+#include "platform/files.h"
+#include "platform/host.h"
+#include "records/run_error.h"
+#include "register/entry_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <new>
+
+namespace {
+constexpr int32_t BlockRecords = 512;
+constexpr size_t FirstItems = 256;
+
+constexpr int OutOfMemory = 203;
+
+void ReadBlock(int32_t record, int32_t count, EntryRec* into) {
+    char* p = reinterpret_cast<char*>(into);
+    size_t want = size_t(count) * sizeof(EntryRec);
+    off_t at = off_t(record) * off_t(sizeof(EntryRec));
+    while (want > 0) {
+        ssize_t got = OsCalls.PRead(EntryFile.Fd, p, want, at);
+        if (got < 0 && errno == EINTR) continue;
+        // A file that ends before the records it had is a read past the end.
+        if (got <= 0) RunError(got == 0 ? 100 : DosErrorFor(errno, 100), "read " + EntryFile.Name);
+        p += got;
+        want -= size_t(got);
+        at += got;
+    }
+}
+} // namespace
+
+void ReserveItems(OutstandingList& list, size_t count, const std::string& where) {
+    if (count <= list.capacity()) return;
+    // The host's free memory stands for the heap the list is taken from, as it does
+    // for the window stack's save areas.
+    size_t more = (count - list.capacity()) * sizeof(OutstandingItem);
+    if (more > HostFreeMemory()) RunError(OutOfMemory, where);
+    try {
+        list.reserve(count);
+    } catch (const std::bad_alloc&) {
+        RunError(OutOfMemory, where);
+    }
+}
+
+void AppendItem(OutstandingList& list, int32_t record, const EntryRec& entry,
+                const std::string& where) {
+    if (list.size() == list.capacity())
+        ReserveItems(list, std::max(FirstItems, 2 * list.capacity()), where);
+    OutstandingItem& item = list.emplace_back();
+    item.RecordNumber.Set(record);
+    item.Entry = entry;
+}
+
+void SortItems(OutstandingList& list, EntryOrder order, const std::string& where) {
+    try {
+        std::vector<const EntryRec*> entries;
+        entries.reserve(list.size());
+        for (const OutstandingItem& item : list)
+            entries.push_back(&item.Entry);
+        std::vector<int32_t> at = ShellSortOrder(entries, order);
+        OutstandingList sorted;
+        sorted.reserve(list.size());
+        for (int32_t index : at)
+            sorted.push_back(list[size_t(index)]);
+        list.swap(sorted);
+    } catch (const std::bad_alloc&) {
+        RunError(OutOfMemory, where);
+    }
+}
+
+void ScanEntryFile(int32_t first, int32_t count,
+                   const std::function<void(int32_t record, const EntryRec& entry)>& visit) {
+    std::vector<EntryRec> block(size_t(std::min(BlockRecords, std::max(count, 1))));
+    for (int32_t done = 0; done < count;) {
+        int32_t n = std::min(int32_t(block.size()), count - done);
+        ReadBlock(first + done, n, block.data());
+        for (int32_t i = 0; i < n; ++i)
+            visit(first + done + i, block[size_t(i)]);
+        done += n;
+    }
+}

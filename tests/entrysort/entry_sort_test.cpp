@@ -1,0 +1,181 @@
+// The entry sort through whole runs: the order, deleted entries dropped, the register
+// and both balances afterwards, the memory test, and the old file kept whole when any
+// of its file operations fails.
+#include "register/register_files.h"
+#include "support/scripted_run.h"
+
+#include "platform/files.h"
+#include "records/records.h"
+#include "register/entry_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+EntryRec Dated(const std::string& item, const char* date, double cents,
+               const std::string& description = "") {
+    EntryRec e = MakeEntry(item, cents, "", description);
+    e.Date.Set(date);
+    return e;
+}
+
+std::string ItemOnLine(int line) {
+    return ScreenText(line + 1, 3, 8);
+}
+int AlertTones() {
+    int alerts = 0;
+    for (const ToneEvent& t : ScriptTones)
+        alerts += t.Hz == 500;
+    return alerts;
+}
+
+// Ten entries, three of them deleted, in no order; each description names its place
+// in the sorted file.
+std::vector<EntryRec> TenEntries() {
+    return {Dated("Service ", "01-02-88", 300, "g"), Dated("*1003", "01-01-88", 100, "x"),
+            Dated("999", "01-02-88", 200, "d"),      Dated("Deposit ", "01-02-88", 50000, "f"),
+            Dated("1002", "01-02-88", 400, "c"),     Dated("*Deposit", "01-02-88", 900, "x"),
+            Dated("500", "02-01-88", 500, "h"),      Dated("501", "01-31-88", 600, "e"),
+            Dated("*77", "12-31-87", 700, "x"),      Dated("12", "12-31-87", 800, "b")};
+}
+
+// The seven kept, by year, month and day, then Item: 12-31-87 before 01-02-88, 01-31-88
+// before 02-01-88; on one date 1002 before 999 before the kind words.
+std::vector<EntryRec> TenEntriesSorted() {
+    std::vector<EntryRec> all = TenEntries();
+    return {all[9], all[4], all[2], all[3], all[0], all[7], all[6]};
+}
+
+TEST(EntrySort, DropsDeletedEntriesAndPutsTheRestInDateOrder) {
+    TempDir dir;
+    WriteRegister(dir, TenEntries(), 0, 100000);
+    Bytes account = dir.Read("qmxACCTS.DTA");
+    // From the third entry from the end, whose running balance is not the book's.
+    RunOutcome run = RunScript("{Up}{Up}{Up}{F9}");
+    ASSERT_FALSE(run.Ended) << run.Message;
+    EXPECT_EQ(dir.Read("qmxENTRY.DTA"), EntryFileOf(TenEntriesSorted()));
+    EXPECT_EQ(dir.Read("qmxACCTS.DTA"), account);
+    // The register stands on the last entry, alone on the window's first line.
+    EXPECT_EQ(ItemOnLine(1), "500     ");
+    for (int row = 3; row <= 15; ++row)
+        EXPECT_EQ(ScreenText(row, 2, 78), std::string(78, ' ')) << "row " << row;
+    EXPECT_EQ(CursorRow, 2);
+    EXPECT_EQ(RunningShown(), "  1,472.00");
+    EXPECT_EQ(BalanceShown(), "  1,472.00");
+    EXPECT_TRUE(ScreenRow(25).find("Function key or arrows") != std::string::npos);
+}
+
+TEST(EntrySort, TheSortedFileIsTheOpenRegister) {
+    TempDir dir;
+    WriteRegister(dir, TenEntries(), 0, 100000);
+    // After the sort: Up walks the sorted entries, Down twice reaches the new-entry line
+    // below the seventh, where a deposit of 1.00 becomes the eighth record.
+    RunOutcome run = RunScript("{Up}{F9}{Up}{Up}{Down}{Down}{Down}d{Tab}{Tab}100{F10}");
+    ASSERT_FALSE(run.Ended) << run.Message;
+    std::vector<EntryRec> entries = ReadEntries(dir);
+    ASSERT_EQ(entries.size(), 8u);
+    EXPECT_EQ(EntryFileOf(std::vector<EntryRec>(entries.begin(), entries.begin() + 7)),
+              EntryFileOf(TenEntriesSorted()));
+    EXPECT_EQ(entries[7].Item.Text(), "Deposit ");
+    EXPECT_EQ(RealValue(entries[7].Amount), 100);
+    EXPECT_EQ(RealValue(ReadAccount(dir).Balance), 147300);
+}
+
+TEST(EntrySort, EqualEntriesTakeTheOrderOfTheShellSort) {
+    TempDir dir;
+    // Already in order; the last two are equal in date and Item, so the sort exchanges
+    // them and leaves everything else as it was.
+    std::vector<EntryRec> entries = {Dated("5", "12-31-99", 100, "a"),
+                                     Dated("5", "01-05-00", 200, "b"),
+                                     Dated("5", "01-05-00", 300, "c")};
+    WriteRegister(dir, entries);
+    RunOutcome run = RunScript("{Up}{F9}");
+    ASSERT_FALSE(run.Ended) << run.Message;
+    EXPECT_EQ(dir.Read("qmxENTRY.DTA"), EntryFileOf({entries[0], entries[2], entries[1]}));
+    EXPECT_EQ(ScreenText(2, 60, 10), "      2.00");
+}
+
+TEST(EntrySort, ASortedRegisterStaysByteForByte) {
+    TempDir dir;
+    std::vector<EntryRec> entries = TenEntriesSorted();
+    // The bytes no field shows survive the rewrite.
+    for (int i = 0; i < 12; ++i)
+        entries[3].Reserved[i] = uint8_t(0xA0 + i);
+    std::memcpy(entries[3].Code.Chars, "HIDE", 4);
+    WriteRegister(dir, entries);
+    Bytes before = dir.Read("qmxENTRY.DTA");
+    RunOutcome run = RunScript("{Up}{F9}");
+    ASSERT_FALSE(run.Ended) << run.Message;
+    EXPECT_EQ(dir.Read("qmxENTRY.DTA"), before);
+}
+
+TEST(EntrySort, EveryEntryDeletedLeavesAnEmptyRegisterOnTheNewEntryLine) {
+    TempDir dir;
+    WriteRegister(dir, {Dated("*1", "01-01-26", 100), Dated("*2", "01-02-26", 200)}, 0, 5000);
+    RunOutcome run = RunScript("{Up}{F9}");
+    ASSERT_FALSE(run.Ended) << run.Message;
+    EXPECT_TRUE(dir.Read("qmxENTRY.DTA").empty());
+    for (int row = 2; row <= 15; ++row)
+        EXPECT_EQ(ScreenText(row, 2, 78), std::string(78, ' ')) << "row " << row;
+    EXPECT_EQ(CursorRow, 3);
+    EXPECT_EQ(CursorCol, 3);
+    EXPECT_EQ(ScreenText(25, 21, 40), "Check  Deposit  Service  Machine  Assign");
+    EXPECT_EQ(RunningShown(), "     50.00");
+    EXPECT_EQ(BalanceShown(), "     50.00");
+    EXPECT_EQ(ScreenText(20, 42, 38), std::string(38, ' '));
+}
+
+TEST(EntrySort, EveryEntryDeletedThenANewOneIsTheFirstRecord) {
+    TempDir dir;
+    WriteRegister(dir, {Dated("*1", "01-01-26", 100), Dated("*2", "01-02-26", 200)}, 0, 5000);
+    RunOutcome run = RunScript("{Up}{F9}{Up}d{Tab}{Tab}100{F10}");
+    ASSERT_FALSE(run.Ended) << run.Message;
+    std::vector<EntryRec> entries = ReadEntries(dir);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].Item.Text(), "Deposit ");
+    EXPECT_EQ(AlertTones(), 1); // Up on the empty register
+    EXPECT_EQ(ItemOnLine(2), "Deposit ");
+}
+
+// Fifty records, in reverse order, ask for 4,900 bytes of free memory.
+std::vector<EntryRec> FiftyEntries() {
+    std::vector<EntryRec> entries;
+    for (int day = 28; day >= 1; --day)
+        entries.push_back(Dated(
+            std::to_string(day),
+            (std::string("03-") + (day < 10 ? "0" : "") + std::to_string(day) + "-26").c_str(),
+            100));
+    for (int day = 22; day >= 1; --day)
+        entries.push_back(Dated("*" + std::to_string(day), "02-01-26", 100));
+    return entries;
+}
+
+TEST(EntrySort, TooLittleFreeMemoryRefusesAndChangesNothing) {
+    TempDir dir;
+    WriteRegister(dir, FiftyEntries());
+    Bytes before = dir.Read("qmxENTRY.DTA");
+    ScriptFreeMemory = 50 * 98 - 1;
+    RunOutcome run = RunScript("{Up}{F9}");
+    ASSERT_FALSE(run.Ended) << run.Message;
+    EXPECT_EQ(dir.Read("qmxENTRY.DTA"), before);
+    EXPECT_EQ(AlertTones(), 1);
+    EXPECT_GE(ScriptClockMs, 1500u);
+    EXPECT_EQ(ItemOnLine(1), "*1      "); // the register as it was
+}
+
+TEST(EntrySort, JustEnoughFreeMemorySorts) {
+    TempDir dir;
+    WriteRegister(dir, FiftyEntries());
+    ScriptFreeMemory = 50 * 98;
+    RunOutcome run = RunScript("{Up}{F9}");
+    ASSERT_FALSE(run.Ended) << run.Message;
+    std::vector<EntryRec> entries = ReadEntries(dir);
+    ASSERT_EQ(entries.size(), 28u);
+    EXPECT_EQ(entries.front().Item.Text(), "1");
+    EXPECT_EQ(entries.back().Item.Text(), "28");
+    EXPECT_EQ(AlertTones(), 0);
+}
+} // namespace

@@ -1,0 +1,142 @@
+// The two entry orders and the Shell sort, against the gap-halving insertion done step
+// by step.
+#include "reconcile/entry_order.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+EntryRec Entry(const std::string& item, const std::string& date, const std::string& tag = "") {
+    EntryRec e{};
+    e.Item.Set(item);
+    e.Date.Set(date);
+    e.Description.Set(tag);
+    return e;
+}
+
+struct OrderCase {
+    const char* Name;
+    EntryOrder Order;
+    EntryRec First;
+    EntryRec Second; // in order after First, and never before it
+};
+
+class EntryOrderCase : public ::testing::TestWithParam<OrderCase> {};
+
+TEST_P(EntryOrderCase, PutsTheFirstBeforeTheSecond) {
+    const OrderCase& c = GetParam();
+    EXPECT_TRUE(InOrder(c.First, c.Second, c.Order));
+    EXPECT_FALSE(InOrder(c.Second, c.First, c.Order));
+}
+
+constexpr EntryOrder Statement = EntryOrder::YearItemDate;
+constexpr EntryOrder ByDate = EntryOrder::YearDateItem;
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, EntryOrderCase,
+    ::testing::Values(
+        OrderCase{"StatementYearFirst", Statement, Entry("999", "12-31-87"),
+                  Entry("1", "01-01-88")},
+        OrderCase{"StatementItemAsText", Statement, Entry("1001", "05-01-87"),
+                  Entry("999", "01-01-87")},
+        OrderCase{"StatementDigitsBeforeDeposit", Statement, Entry("99999999", "12-01-87"),
+                  Entry("Deposit ", "01-01-87")},
+        OrderCase{"StatementDepositBeforeMachine", Statement, Entry("Deposit ", "12-01-87"),
+                  Entry("Machine ", "01-01-87")},
+        OrderCase{"StatementMachineBeforeService", Statement, Entry("Machine ", "12-01-87"),
+                  Entry("Service ", "01-01-87")},
+        OrderCase{"StatementDateLast", Statement, Entry("Deposit ", "01-02-87"),
+                  Entry("Deposit ", "01-03-87")},
+        OrderCase{"StatementPrefixFirst", Statement, Entry("12", "01-01-87"),
+                  Entry("123", "01-01-87")},
+        OrderCase{"StatementCenturyTurn", Statement, Entry("5", "12-31-99"),
+                  Entry("1", "01-05-00")},
+        OrderCase{"StatementBytesUnsigned", Statement, Entry("Z", "01-01-87"),
+                  Entry("\xFB", "01-01-87")},
+        OrderCase{"DateYearFirst", ByDate, Entry("1", "12-31-87"), Entry("1", "01-02-88")},
+        OrderCase{"DateMonthThenDay", ByDate, Entry("1", "01-31-88"), Entry("1", "02-01-88")},
+        OrderCase{"DateCenturyTurn", ByDate, Entry("1", "12-31-99"), Entry("1", "01-05-00")},
+        OrderCase{"DatePivotYear", ByDate, Entry("1", "12-31-69"), Entry("1", "01-01-68")},
+        OrderCase{"DateItemAsText", ByDate, Entry("1002", "03-15-88"), Entry("999", "03-15-88")},
+        OrderCase{"DateCheckBeforeKinds", ByDate, Entry("999", "03-15-88"),
+                  Entry("Deposit ", "03-15-88")},
+        OrderCase{"DateOverItem", ByDate, Entry("Service ", "03-14-88"), Entry("1", "03-15-88")}),
+    [](const ::testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.Name); });
+
+TEST(EntryOrder, EqualEntriesAreNotInOrder) {
+    EntryRec e = Entry("1001", "03-15-88");
+    EntryRec other = Entry("1001", "03-15-88", "another description");
+    for (EntryOrder order : {Statement, ByDate}) {
+        EXPECT_FALSE(InOrder(e, e, order));
+        EXPECT_FALSE(InOrder(e, other, order));
+        EXPECT_FALSE(InOrder(other, e, order));
+    }
+}
+
+// The procedure itself: for each gap, every item walks down its run, exchanging places
+// with each item before it that is not in order before it.
+std::vector<EntryRec> StepByStep(std::vector<EntryRec> items, EntryOrder order) {
+    size_t count = items.size();
+    for (size_t gap = count / 2; gap > 0; gap /= 2)
+        for (size_t i = gap + 1; i <= count; ++i)
+            for (size_t j = i - gap; j > 0; j = j > gap ? j - gap : 0) {
+                if (InOrder(items[j - 1], items[j + gap - 1], order)) break;
+                std::swap(items[j - 1], items[j + gap - 1]);
+            }
+    return items;
+}
+
+std::vector<EntryRec> Sorted(const std::vector<EntryRec>& items, EntryOrder order) {
+    std::vector<const EntryRec*> pointers;
+    for (const EntryRec& e : items)
+        pointers.push_back(&e);
+    std::vector<EntryRec> sorted;
+    for (int32_t index : ShellSortOrder(pointers, order))
+        sorted.push_back(items[size_t(index)]);
+    return sorted;
+}
+
+std::string Tags(const std::vector<EntryRec>& items) {
+    std::string tags;
+    for (const EntryRec& e : items)
+        tags += e.Description.Text() + " ";
+    return tags;
+}
+
+TEST(ShellSort, EqualEntriesEndWhereTheProcedureLeavesThem) {
+    // Three equal entries: the single pass of gap 1 reverses them. Four: gap 2 swaps
+    // each pair of its two runs, then gap 1 reverses the whole.
+    std::vector<EntryRec> three = {Entry("7", "01-01-88", "a"), Entry("7", "01-01-88", "b"),
+                                   Entry("7", "01-01-88", "c")};
+    EXPECT_EQ(Tags(Sorted(three, ByDate)), "c b a ");
+    std::vector<EntryRec> four = three;
+    four.push_back(Entry("7", "01-01-88", "d"));
+    EXPECT_EQ(Tags(Sorted(four, Statement)), "b a d c ");
+}
+
+TEST(ShellSort, GivesTheProcedureOrderOnRegistersWithManyTies) {
+    std::mt19937 random(20260322);
+    const char* items[] = {"1001", "999", "Deposit ", "Machine ", "*12", "Assign  ", "1001x"};
+    const char* dates[] = {"12-31-87", "01-02-88", "01-31-88", "02-01-88", "12-31-99",
+                           "01-05-00", "03-15-26", "1-1-88",   ""};
+    for (size_t count : {0u, 1u, 2u, 3u, 5u, 16u, 17u, 100u, 1000u}) {
+        std::vector<EntryRec> register_;
+        for (size_t k = 0; k < count; ++k)
+            register_.push_back(Entry(items[random() % std::size(items)],
+                                      dates[random() % std::size(dates)], std::to_string(k)));
+        for (EntryOrder order : {Statement, ByDate}) {
+            std::vector<EntryRec> sorted = Sorted(register_, order);
+            EXPECT_EQ(Tags(sorted), Tags(StepByStep(register_, order)))
+                << count << " entries, order " << int(order);
+            EXPECT_TRUE(std::is_sorted(
+                sorted.begin(), sorted.end(),
+                [order](const EntryRec& a, const EntryRec& b) { return InOrder(a, b, order); }));
+        }
+    }
+}
+} // namespace

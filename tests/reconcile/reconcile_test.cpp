@@ -1,0 +1,350 @@
+// The reconciliation through whole runs: the outstanding list, its order and scrolling,
+// the statement balance as items are marked, F10 writing the marks and Esc leaving
+// without them, and an edit through the entry form.
+#include "register/register_files.h"
+#include "support/scripted_run.h"
+
+#include "platform/files.h"
+#include "records/records.h"
+
+#include <cstring>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+
+namespace {
+EntryRec Dated(const std::string& item, const char* date, double cents, uint8_t cleared = ' ') {
+    EntryRec e = MakeEntry(item, cents, "", "", cleared);
+    e.Date.Set(date);
+    return e;
+}
+
+// The Item text on a line of the register window.
+std::string ItemOnLine(int line) {
+    return ScreenText(line + 1, 3, 8);
+}
+uint8_t MarkOnLine(int line) {
+    return uint8_t(ScreenText(line + 1, 78, 1)[0]);
+}
+int CursorLine() {
+    return CursorRow - 1;
+}
+int AlertTones() {
+    int alerts = 0;
+    for (const ToneEvent& t : ScriptTones)
+        alerts += t.Hz == 500;
+    return alerts;
+}
+
+const char* const MarkingPrompt = "Return key if item is on your statement, SPACE bar if not";
+
+bool PromptReads(const std::string& text) {
+    return ScreenRow(25).find(text) != std::string::npos;
+}
+
+// A book balance of 1,000.00 with a deposit of 50.00 and a check of 100.00 outstanding.
+void WriteStatementExample(const TempDir& dir) {
+    WriteRegister(dir, {Dated("Deposit ", "03-01-26", 5000), Dated("101", "03-02-26", 10000)}, 0,
+                  105000);
+}
+
+struct StatementStep {
+    const char* Name;
+    const char* Keys;
+    const char* Statement;
+    int Line;
+    uint8_t CheckMark;
+};
+
+class StatementExample : public ::testing::TestWithParam<StatementStep> {};
+
+TEST_P(StatementExample, TheLeftBoxFollowsTheMarks) {
+    const StatementStep& c = GetParam();
+    TempDir dir;
+    WriteStatementExample(dir);
+    Bytes before = dir.Read("qmxENTRY.DTA");
+    RunOutcome run = RunScript(c.Keys);
+    ASSERT_FALSE(run.Ended) << run.Message;
+    EXPECT_EQ(RunningShown(), c.Statement);
+    EXPECT_EQ(BalanceShown(), "  1,000.00");
+    // Both of one year: the check comes before the deposit.
+    EXPECT_EQ(ItemOnLine(1), "101     ");
+    EXPECT_EQ(ItemOnLine(2), "Deposit ");
+    EXPECT_EQ(MarkOnLine(1), c.CheckMark);
+    EXPECT_EQ(CursorLine(), c.Line);
+    EXPECT_TRUE(PromptReads(MarkingPrompt)) << ScreenRow(25);
+    EXPECT_EQ(AlertTones(), 0);
+    EXPECT_EQ(dir.Read("qmxENTRY.DTA"), before); // marks live in the list until F10
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reconcile, StatementExample,
+    ::testing::Values(StatementStep{"Listed", "{Up}{F2}", "  1,050.00", 1, ' '},
+                      StatementStep{"CheckOnStatement", "{Up}{F2}{Enter}", "    950.00", 2, 251},
+                      StatementStep{"CheckNotAfterAll", "{Up}{F2}{Enter}{Up} ", "  1,050.00", 2,
+                                    ' '}),
+    [](const ::testing::TestParamInfo<StatementStep>& info) {
+        return std::string(info.param.Name);
+    });
+
+// Outstanding, cleared, deleted and assign entries of three years around 2000.
+std::vector<EntryRec> MixedRegister() {
+    EntryRec marked = Dated("1001", "05-01-87", 200, 0); // never reached the cleared field
+    for (int i = 0; i < 12; ++i)
+        marked.Reserved[i] = uint8_t(i + 1);
+    std::memcpy(marked.Description.Chars, "kept past the length", 20);
+    marked.Description.Len = 4;
+    return {Dated("Deposit ", "01-01-88", 5000),
+            Dated("999", "03-01-87", 100),
+            marked,
+            Dated("Service ", "02-01-87", 300),
+            Dated("1002", "02-01-87", 400, ClearedMark),
+            Dated("*1003", "02-01-87", 500),
+            Dated("*1004", "02-01-87", 600, ClearedMark),
+            Dated("Machine ", "02-01-87", 700),
+            Dated("Assign  ", "02-01-87", 800),
+            Dated("500", "01-05-00", 900),
+            Dated("600", "12-31-99", 1000)};
+}
+
+// Balance 100,000 + 5,000 - 100 - 200 - 300 - 400 - 700 - 900 - 1,000 cents.
+constexpr const char* MixedBalance = "  1,014.00";
+
+TEST(Reconcile, ListsTheOutstandingEntriesByYearThenItem) {
+    TempDir dir;
+    WriteRegister(dir, MixedRegister(), 0, 100000);
+    RunOutcome run = RunScript("{Up}{F2}");
+    ASSERT_FALSE(run.Ended) << run.Message;
+    const char* expected[] = {"1001    ", "999     ", "Assign  ", "Machine ",
+                              "Service ", "Deposit ", "600     ", "500     "};
+    for (int line = 1; line <= 8; ++line)
+        EXPECT_EQ(ItemOnLine(line), expected[line - 1]) << "line " << line;
+    EXPECT_EQ(ScreenText(10, 2, 78), std::string(78, ' '));
+    // Every listed debit goes back in, the deposit out; the assignment moves nothing.
+    EXPECT_EQ(RunningShown(), "    996.00");
+    EXPECT_EQ(BalanceShown(), MixedBalance);
+}
+
+TEST(Reconcile, ReturnOnEveryItemBringsTheStatementToTheBookAndStopsOnTheLast) {
+    TempDir dir;
+    WriteRegister(dir, MixedRegister(), 0, 100000);
+    std::string keys = "{Up}{F2}";
+    for (int i = 0; i < 8; ++i)
+        keys += "{Enter}";
+    RunOutcome run = RunScript(keys);
+    ASSERT_FALSE(run.Ended) << run.Message;
+    EXPECT_EQ(RunningShown(), MixedBalance);
+    EXPECT_EQ(CursorLine(), 8);
+    EXPECT_EQ(MarkOnLine(8), ClearedMark);
+    EXPECT_EQ(AlertTones(), 1); // only the Return on the last item
+}
+
+TEST(Reconcile, F10WritesEveryItemWithItsMarkAndReturnsToTheRegister) {
+    TempDir dir;
+    std::vector<EntryRec> entries = MixedRegister();
+    WriteRegister(dir, entries, 0, 100000);
+    Bytes account = dir.Read("qmxACCTS.DTA");
+    // 1001 on the statement, 999 passed over, Space on the assignment, Machine on it.
+    RunOutcome run = RunScript("{Up}{F2}{Enter}{Down} {Enter}{F10}");
+    ASSERT_FALSE(run.Ended) << run.Message;
+    entries[2].Cleared = ClearedMark;
+    entries[7].Cleared = ClearedMark;
+    EXPECT_EQ(dir.Read("qmxENTRY.DTA"), EntryFileOf(entries));
+    EXPECT_EQ(dir.Read("qmxACCTS.DTA"), account);
+    // F10 here does not end the program: the register stands on its last entry.
+    EXPECT_TRUE(PromptReads("Function key or arrows")) << ScreenRow(25);
+    EXPECT_EQ(ItemOnLine(1), "600     ");
+    for (int row = 3; row <= 15; ++row)
+        EXPECT_EQ(ScreenText(row, 2, 78), std::string(78, ' ')) << "row " << row;
+    EXPECT_EQ(RunningShown(), MixedBalance);
+    EXPECT_EQ(BalanceShown(), MixedBalance);
+}
+
+TEST(Reconcile, EscAfterMarksWritesNothing) {
+    TempDir dir;
+    WriteRegister(dir, MixedRegister(), 0, 100000);
+    Bytes before = dir.Read("qmxENTRY.DTA");
+    RunOutcome run = RunScript("{Up}{F2}{Enter}{Enter}{Enter}{Esc}");
+    ASSERT_FALSE(run.Ended) << run.Message;
+    EXPECT_EQ(dir.Read("qmxENTRY.DTA"), before);
+    EXPECT_TRUE(PromptReads("Function key or arrows")) << ScreenRow(25);
+    EXPECT_EQ(ItemOnLine(1), "600     ");
+    EXPECT_EQ(RunningShown(), MixedBalance);
+}
+
+struct Refusal {
+    const char* Name;
+    const char* Keys;
+    int Line;
+    int Alerts;
+};
+
+class ReconcileRefusal : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(ReconcileRefusal, ChangesNothing) {
+    const Refusal& c = GetParam();
+    TempDir dir;
+    WriteStatementExample(dir);
+    RunOutcome run = RunScript(c.Keys);
+    ASSERT_FALSE(run.Ended) << run.Message;
+    EXPECT_EQ(AlertTones(), c.Alerts);
+    EXPECT_EQ(CursorLine(), c.Line);
+    EXPECT_EQ(RunningShown(), "  1,050.00");
+    EXPECT_EQ(MarkOnLine(1), ' ');
+    EXPECT_EQ(MarkOnLine(2), ' ');
+    EXPECT_TRUE(PromptReads(MarkingPrompt)) << ScreenRow(25);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reconcile, ReconcileRefusal,
+    ::testing::Values(Refusal{"UpOnTheFirst", "{Up}{F2}{Up}", 1, 1},
+                      Refusal{"DownOnTheLast", "{Up}{F2}{Down}{Down}", 2, 1},
+                      Refusal{"OrdinaryKey", "{Up}{F2}x", 1, 1},
+                      Refusal{"OtherExtendedKey", "{Up}{F2}{F4}{Left}{Del}", 1, 0},
+                      Refusal{"F2Again", "{Up}{F2}{F2}", 1, 0}),
+    [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.Name); });
+
+// Sixteen outstanding checks 101..116: more than the window's fourteen lines.
+std::vector<EntryRec> SixteenChecks() {
+    std::vector<EntryRec> entries;
+    for (int n = 116; n >= 101; --n)
+        entries.push_back(Dated(std::to_string(n), "03-01-26", 100));
+    return entries;
+}
+
+std::string Repeat(const char* key, int times) {
+    std::string keys;
+    for (int i = 0; i < times; ++i)
+        keys += key;
+    return keys;
+}
+
+struct Scroll {
+    int Downs, Ups;
+    int First, Last; // the checks shown from line 1 on; the lines below are blank
+    int Line;
+};
+
+class ReconcileScroll : public ::testing::TestWithParam<Scroll> {};
+
+TEST_P(ReconcileScroll, TheListScrollsAtTheWindowEdges) {
+    const Scroll& c = GetParam();
+    TempDir dir;
+    WriteRegister(dir, SixteenChecks());
+    RunOutcome run = RunScript("{Up}{F2}" + Repeat("{Down}", c.Downs) + Repeat("{Up}", c.Ups));
+    ASSERT_FALSE(run.Ended) << run.Message;
+    EXPECT_EQ(CursorLine(), c.Line);
+    for (int line = 1; line <= 14; ++line) {
+        int check = c.First + line - 1;
+        std::string want = check <= c.Last ? std::to_string(check) : "";
+        EXPECT_EQ(ItemOnLine(line), want + std::string(8 - want.size(), ' ')) << "line " << line;
+    }
+    EXPECT_EQ(AlertTones(), 0);
+}
+
+// The first 13 items leave the last line empty; Down below it scrolls the list up, Up
+// above the first line scrolls it down.
+INSTANTIATE_TEST_SUITE_P(Reconcile, ReconcileScroll,
+                         ::testing::Values(Scroll{0, 0, 101, 113, 1}, Scroll{13, 0, 101, 114, 14},
+                                           Scroll{15, 0, 103, 116, 14}, Scroll{15, 13, 103, 116, 1},
+                                           Scroll{15, 14, 102, 115, 1},
+                                           Scroll{15, 15, 101, 114, 1}));
+struct ItemEdit {
+    const char* Name;
+    const char* Keys;
+    double Amount;
+    double Balance;
+    const char* Statement; // the left box at the end
+};
+
+class ReconcileEdit : public ::testing::TestWithParam<ItemEdit> {};
+
+// Right marks the item and opens the entry form on it; what the form keeps is written at
+// once and stays written, marked cleared, whichever way the list is left.
+TEST_P(ReconcileEdit, TheEntryIsWrittenAtOnceAndStaysCleared) {
+    const ItemEdit& c = GetParam();
+    TempDir dir;
+    WriteStatementExample(dir);
+    std::vector<EntryRec> entries = ReadEntries(dir);
+    RunOutcome run = RunScript(c.Keys);
+    ASSERT_FALSE(run.Ended) << run.Message;
+    entries[1].Cleared = ClearedMark;
+    entries[1].Amount = ToReal6(c.Amount);
+    EXPECT_EQ(dir.Read("qmxENTRY.DTA"), EntryFileOf(entries));
+    EXPECT_EQ(RealValue(ReadAccount(dir).Balance), c.Balance);
+    EXPECT_EQ(RunningShown(), c.Statement);
+}
+
+// The amount field holds the digits 10000; five Backspaces empty it.
+INSTANTIATE_TEST_SUITE_P(
+    Reconcile, ReconcileEdit,
+    ::testing::Values(
+        ItemEdit{"FormKept", "{Up}{F2}{Right}{Tab}{Tab}{Bksp}{Bksp}{Bksp}{Bksp}{Bksp}20000{F10}",
+                 20000, 90000, "    850.00"},
+        ItemEdit{"FormKeptThenEsc",
+                 "{Up}{F2}{Right}{Tab}{Tab}{Bksp}{Bksp}{Bksp}{Bksp}{Bksp}20000{F10}{Esc}", 20000,
+                 90000, "    900.00"},
+        ItemEdit{"FormAbandonedThenEsc", "{Up}{F2}{Right}{Esc}{Esc}", 10000, 100000, "  1,000.00"},
+        ItemEdit{"ClearedTakenOffInTheForm", "{Up}{F2}{Right}{Up}{Up}N{F10}{F10}", 10000, 100000,
+                 "  1,000.00"}),
+    [](const ::testing::TestParamInfo<ItemEdit>& info) { return std::string(info.param.Name); });
+
+TEST(Reconcile, NothingOutstandingListsNothingAndSavesTheScanStart) {
+    TempDir dir;
+    WriteRegister(dir, {Dated("101", "03-01-26", 100, ClearedMark), Dated("*102", "03-02-26", 200),
+                        Dated("Deposit ", "03-03-26", 300, ClearedMark)});
+    AccountRec account = ReadAccount(dir);
+    account.ReconcileStart.Set(1);
+    dir.Write("qmxACCTS.DTA", BytesOf(account));
+    Bytes before = dir.Read("qmxENTRY.DTA");
+    RunOutcome run = RunScript("{Up}{Up}{F2}");
+    ASSERT_FALSE(run.Ended) << run.Message;
+    EXPECT_EQ(dir.Read("qmxENTRY.DTA"), before);
+    EXPECT_EQ(ReadAccount(dir).ReconcileStart.Get(), 0);
+    // The register holds its last entry on the first line, and nothing else.
+    EXPECT_EQ(ItemOnLine(1), "Deposit ");
+    for (int row = 3; row <= 15; ++row)
+        EXPECT_EQ(ScreenText(row, 2, 78), std::string(78, ' ')) << "row " << row;
+    EXPECT_EQ(RunningShown(), "      2.00");
+    EXPECT_EQ(BalanceShown(), "      2.00");
+    EXPECT_TRUE(PromptReads("Function key or arrows")) << ScreenRow(25);
+    EXPECT_EQ(AlertTones(), 0);
+}
+
+TEST(Reconcile, RunningOutOfMemoryForTheListIsRuntimeError203) {
+    TempDir dir;
+    WriteStatementExample(dir);
+    Bytes before = dir.Read("qmxENTRY.DTA");
+    // Enough for the screen's windows, not for the first block of the list.
+    ScriptFreeMemory = 8000;
+    RunOutcome run = RunScript("{Up}{F2}");
+    ASSERT_TRUE(run.Ended);
+    EXPECT_EQ(run.ExitCode, 203);
+    EXPECT_EQ(run.Message.rfind("Runtime error 203 at ", 0), 0u) << run.Message;
+    EXPECT_EQ(dir.Read("qmxENTRY.DTA"), before);
+}
+
+// Keys typed ahead count from the moment the reconciliation saves the account (the
+// title page of the start drops whatever is waiting).
+int OpenTypingAhead(const char* path, int flags, int mode) {
+    if ((flags & (O_WRONLY | O_RDWR)) != 0 && std::strstr(path, "qmxACCTS.DTA"))
+        ScriptTypeAhead = true;
+    return ::open(path, flags, mode);
+}
+
+TEST(Reconcile, KeysTypedAheadAreEachTheirOwnKey) {
+    TempDir dir;
+    WriteStatementExample(dir);
+    AccountRec account = ReadAccount(dir);
+    account.ReconcileStart.Set(1);
+    dir.Write("qmxACCTS.DTA", BytesOf(account));
+    OsCallTable saved = OsCalls;
+    OsCalls.Open = OpenTypingAhead;
+    RunOutcome run = RunScript("{Up}{F2}{Enter}{Enter}{F10}");
+    OsCalls = saved;
+    ASSERT_FALSE(run.Ended) << run.Message;
+    ASSERT_TRUE(ScriptTypeAhead);
+    std::vector<EntryRec> entries = ReadEntries(dir);
+    EXPECT_EQ(entries[0].Cleared, ClearedMark);
+    EXPECT_EQ(entries[1].Cleared, ClearedMark);
+}
+} // namespace
