@@ -33,7 +33,10 @@ void NewEntryFunctionKey(int scan) {
     case KeyF4: ReportScreen(); break;
     case KeyF5: ShowCalendar(); break;
     case KeyF6: ExpenseWindow(); break;
-    case KeyF7: SetupScreen(); break;
+    case KeyF7:
+        // Left with F10, it has rebuilt the register and run a new prompt: this one ends.
+        if (SetupScreen() && KeyState != QuitRequest) KeyState = StepUp;
+        break;
     case KeyF8: AccountsWindow(); break;
     case KeyF9: NotAvailable(); break;
     case KeyF10: KeyState = QuitRequest; break;

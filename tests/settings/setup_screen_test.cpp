@@ -1,0 +1,478 @@
+// The setup screen through whole runs: its lines, movement, key filters, colours, Esc,
+// and F10 moving the session to another data directory.
+#include "register/register_files.h"
+#include "support/file_fault.h"
+#include "support/scripted_run.h"
+
+#include "screen/prompt.h"
+#include "screen/windows.h"
+#include "settings/settings.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+// The setup window's interior starts at screen row 2, column 2.
+std::string SetupLine(int line) {
+    return ScreenText(line + 1, 2, 51);
+}
+
+std::string Padded(const std::string& text, size_t width = 51) {
+    return text + std::string(width - text.size(), ' ');
+}
+
+UserSettings StoredSettings(const TempDir& dir) {
+    UserSettings s;
+    Bytes bytes = dir.Read("qmxUSERS.DTA");
+    EXPECT_EQ(bytes.size(), sizeof s);
+    std::memcpy(&s, bytes.data(), sizeof s);
+    return s;
+}
+
+void SetColour(UserSettings& s, int colourClass, int fg, int bg) {
+    s.WindowColors[colourClass - 1].Foreground.Set(fg);
+    s.WindowColors[colourClass - 1].Background.Set(bg);
+}
+
+std::pair<int, int> ColourOf(const UserSettings& s, int colourClass) {
+    return {s.WindowColors[colourClass - 1].Foreground.Get(),
+            s.WindowColors[colourClass - 1].Background.Get()};
+}
+
+// A second data directory below the test directory, holding its own account.
+void WriteDataDir(const TempDir& dir, const std::string& sub, const std::string& accountName,
+                  const std::vector<EntryRec>& entries, bool withEntryFile = true) {
+    std::filesystem::create_directory(dir.Path() + "/" + sub);
+    ExpenseDef def{};
+    def.Family.Set("HOME");
+    def.IdCode.Set("RENT");
+    def.Definition.Set("Rent and lease");
+    dir.Write(sub + "/qmxEXPEN.DTA", BytesOf(def));
+    AccountRec account{};
+    account.AccountName.Set(accountName);
+    double balance = 0;
+    for (const EntryRec& e : entries)
+        balance += EntryEffect(e);
+    account.Balance = ToReal6(balance);
+    account.NextCheck = ToReal6(502);
+    dir.Write(sub + "/qmxACCTS.DTA", BytesOf(account));
+    if (withEntryFile) dir.Write(sub + "/qmxENTRY.DTA", EntryFileOf(entries));
+}
+
+const std::string PathPrompt = "Type in Drive letter and path if needed.";
+const std::string ColourPrompt =
+    "SPACE Bar changes background color,  - + keys change the text color";
+} // namespace
+
+TEST(SetupScreen, OpensWithEveryLineAndTheLabelsInTheirClassColours) {
+    TempDir dir;
+    WriteDataDir(dir, "books", "Savings", {});
+    UserSettings s = DefaultSettings();
+    s.DataPath.Set("books/");
+    s.HelpPath.Set("help/");
+    s.PrinterNumber = 3;
+    s.SoundOn = 0;
+    s.CalcDecimals.Set(4);
+    for (int c = 1; c <= 6; ++c)
+        SetColour(s, c, 8 + c, c);
+    dir.Write("qmxUSERS.DTA", BytesOf(s));
+    RunOutcome run = RunScript("{F7}");
+    ASSERT_FALSE(run.Ended);
+    EXPECT_EQ(ScreenText(1, 1, 1), "\xDA");
+    EXPECT_EQ(ScreenText(1, 53, 1), "\xBF");
+    EXPECT_EQ(ScreenText(20, 1, 1), "\xC0");
+    EXPECT_EQ(ScreenAttr(1, 1), 7);
+    const std::string expected[] = {
+        "  Set these according to your likes and type of",
+        "  computer system, options and printer you have.",
+        "  F10 to keep changes escape key to ignore them.",
+        "",
+        "Data Drive & Path :books/" + std::string(24, '_'),
+        "Help Drive & Path :help/",
+        "   Printer Number :3",
+        "            Sound :No",
+        "Calculator decimal:4",
+        std::string(19, ' ') + "-  Window Colors  -",
+        std::string(19, ' ') + "Main Entry  Section",
+        std::string(19, ' ') + "Expense Definitions",
+        std::string(19, ' ') + "    Calculator     ",
+        std::string(19, ' ') + "   Help Windows    ",
+        std::string(19, ' ') + " Warning Windows   ",
+        std::string(19, ' ') + "    Edit lines     ",
+    };
+    for (int line = 1; line <= 16; ++line)
+        EXPECT_EQ(SetupLine(line), Padded(expected[line - 1])) << "line " << line;
+    EXPECT_EQ(ScreenAttr(2, 3), 15);
+    EXPECT_EQ(ScreenAttr(11, 21), 15);
+    for (int c = 1; c <= 6; ++c)
+        EXPECT_EQ(ScreenAttr(11 + c, 21), MakeAttr(8 + c, c)) << "class " << c;
+    EXPECT_EQ(ScreenText(25, 21, 40), PathPrompt);
+    EXPECT_EQ(ScreenAttr(25, 1), 15);
+    EXPECT_EQ(CursorRow, 6);
+    EXPECT_EQ(CursorCol, 21);
+}
+
+struct MoveCase {
+    const char* Name;
+    const char* Keys; // after F7
+    int Row, Col;     // where the cursor waits
+    const char* Prompt;
+};
+
+class SetupMove : public ::testing::TestWithParam<MoveCase> {};
+
+TEST_P(SetupMove, LandsOnTheFieldItNames) {
+    const MoveCase& c = GetParam();
+    TempDir dir;
+    WriteRegister(dir, {});
+    RunOutcome run = RunScript(std::string("{F7}") + c.Keys);
+    ASSERT_FALSE(run.Ended);
+    EXPECT_EQ(CursorRow, c.Row);
+    EXPECT_EQ(CursorCol, c.Col);
+    EXPECT_EQ(ScreenRow(25).find(c.Prompt) != std::string::npos, true) << ScreenRow(25);
+}
+
+// Value fields park the cursor at column 21 (sound behind its word); a colour row
+// behind its label, at column 40 of row 11 + class.
+const char* const PathP = "Type in Drive letter and path if needed.";
+const char* const ColourP = "SPACE Bar changes background color";
+INSTANTIATE_TEST_SUITE_P(
+    SetupScreen, SetupMove,
+    ::testing::Values(
+        MoveCase{"StartsOnTheDataDirectory", "", 6, 21, PathP},
+        MoveCase{"TabGoesToTheHelpDirectory", "{Tab}", 7, 21, PathP},
+        MoveCase{"TabAdvancesThroughTheValueFields", "{Tab}{Tab}", 8, 21,
+                 "Choose a number key 1, 2, or 3"},
+        MoveCase{"DownReachesTheSoundSwitch", "{Down}{Down}{Down}", 9, 24,
+                 "Press SPACE Bar to change."},
+        MoveCase{"ReturnReachesTheFirstColourRow", "{Enter}{Enter}{Enter}{Enter}{Enter}", 12, 40,
+                 ColourP},
+        MoveCase{"TabDoesNothingOnAColourRow", "{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}", 12, 40,
+                 ColourP},
+        MoveCase{"UpFromTheFirstColourRowReachesDecimals", "{Down}{Down}{Down}{Down}{Down}{Up}", 10,
+                 21, "Choose a number key between 0 and 5"},
+        MoveCase{"UpFromTheDataDirectoryReachesTheLastColourRow", "{Up}", 17, 40, ColourP},
+        MoveCase{"UpWalksBackThroughTheColourRows", "{Up}{Up}{Up}", 15, 40, ColourP},
+        MoveCase{"ReturnOnTheLastColourRowGoesToTheDataDirectory", "{Up}{Enter}", 6, 21, PathP},
+        MoveCase{"DownWalksTheWholeListRound",
+                 "{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Tab}", 7, 21,
+                 PathP},
+        MoveCase{"UpFromTheHelpDirectory", "{Tab}{Up}", 6, 21, PathP}),
+    [](const ::testing::TestParamInfo<MoveCase>& info) { return std::string(info.param.Name); });
+
+struct FilterCase {
+    const char* Name;
+    const char* Keys; // after F7; they end with F10, which saves
+    int Printer, Sound, Decimals;
+};
+
+class SetupFilter : public ::testing::TestWithParam<FilterCase> {};
+
+TEST_P(SetupFilter, KeepsOnlyTheKeysItsFieldTakes) {
+    const FilterCase& c = GetParam();
+    TempDir dir;
+    WriteRegister(dir, {});
+    RunOutcome run = RunScript(std::string("{F7}") + c.Keys);
+    ASSERT_FALSE(run.Ended);
+    UserSettings s = StoredSettings(dir);
+    EXPECT_EQ(s.PrinterNumber, c.Printer);
+    EXPECT_EQ(s.SoundOn, c.Sound);
+    EXPECT_EQ(s.CalcDecimals.Get(), c.Decimals);
+    EXPECT_EQ(Settings.SoundOn, c.Sound); // in force at once
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SetupScreen, SetupFilter,
+    ::testing::Values(
+        FilterCase{"PrinterRefusesFour", "{Tab}{Tab}4{F10}", 1, 1, 2},
+        FilterCase{"PrinterTakesTheLastOfOneToThree", "{Tab}{Tab}23{F10}", 3, 1, 2},
+        FilterCase{"PrinterIgnoresLettersZeroAndF1", "{Tab}{Tab}2x0{F1}{F10}", 2, 1, 2},
+        FilterCase{"SoundToggledByALetter", "{Tab}{Tab}{Tab}x{F10}", 1, 0, 2},
+        FilterCase{"SoundToggledTwiceBySpace", "{Tab}{Tab}{Tab}  {F10}", 1, 1, 2},
+        FilterCase{"SoundToggledByF1", "{Tab}{Tab}{Tab}{F1}{F10}", 1, 0, 2},
+        FilterCase{"SoundLeftByTabUntouched", "{Tab}{Tab}{Tab}{Tab}{F10}", 1, 1, 2},
+        FilterCase{"DecimalsRefuseSix", "{Tab}{Tab}{Tab}{Tab}6{F10}", 1, 1, 2},
+        FilterCase{"DecimalsTakeFiveThenZero", "{Tab}{Tab}{Tab}{Tab}50{F10}", 1, 1, 0},
+        FilterCase{"DecimalsIgnoreF1AndMinus", "{Tab}{Tab}{Tab}{Tab}5-{F1}{F10}", 1, 1, 5}),
+    [](const ::testing::TestParamInfo<FilterCase>& info) { return std::string(info.param.Name); });
+
+TEST(SetupScreen, ValuesShowAsSoonAsTheyChange) {
+    TempDir dir;
+    WriteRegister(dir, {});
+    // The help path gets its separator on leaving; the printer shows 2 at once and
+    // ignores the 4.
+    RunOutcome run = RunScript("{F7}{Tab}/srv{Tab}24");
+    ASSERT_FALSE(run.Ended);
+    EXPECT_EQ(SetupLine(6), Padded("Help Drive & Path :/srv/"));
+    EXPECT_EQ(SetupLine(7), Padded("   Printer Number :2"));
+}
+
+struct PathCase {
+    const char* Name;
+    const char* Typed;
+    const char* Stored;
+};
+
+class SetupPath : public ::testing::TestWithParam<PathCase> {};
+
+TEST_P(SetupPath, IsStoredAsTypedWithAFinalSeparator) {
+    const PathCase& c = GetParam();
+    TempDir dir;
+    WriteRegister(dir, {});
+    // The help path, so that F10 keeps the session on this directory.
+    RunOutcome run = RunScript(std::string("{F7}{Tab}") + c.Typed + "{F10}");
+    ASSERT_FALSE(run.Ended);
+    EXPECT_EQ(StoredSettings(dir).HelpPath.Text(), c.Stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SetupScreen, SetupPath,
+    ::testing::Values(PathCase{"LinuxPath", "/home/ann/checks", "/home/ann/checks/"},
+                      PathCase{"CaseKept", "/Home/Ann/Checks", "/Home/Ann/Checks/"},
+                      PathCase{"DosPath", "A:\\DATA", "A:\\DATA/"},
+                      PathCase{"SlashKept", "books/", "books/"},
+                      PathCase{"BackslashKept", "books\\", "books\\"},
+                      PathCase{"EmptyStaysEmpty", "", ""},
+                      PathCase{"TwentyNineGetTheSeparator", "/srv/accounts/household/books",
+                               "/srv/accounts/household/books/"},
+                      PathCase{"ThirtyStayAsTyped", "/srv/accounts/household/books2",
+                               "/srv/accounts/household/books2"}),
+    [](const ::testing::TestParamInfo<PathCase>& info) { return std::string(info.param.Name); });
+
+TEST(SetupScreen, ColoursWrapAroundAndAreStoredAtOnce) {
+    TempDir dir;
+    WriteRegister(dir, {});
+    UserSettings s = DefaultSettings();
+    SetColour(s, 1, 15, 7);
+    SetColour(s, 2, 0, 3);
+    dir.Write("qmxUSERS.DTA", BytesOf(s));
+    // Class 1: "+" past 15 and Space past 7; class 2: "-" below 0; back up to class 1,
+    // which shows what was stored for it.
+    RunOutcome run = RunScript("{F7}{Down}{Down}{Down}{Down}{Down}+ {Down}-{Up}");
+    ASSERT_FALSE(run.Ended);
+    EXPECT_EQ(ColourOf(Settings, 1), std::make_pair(0, 0));
+    EXPECT_EQ(ColourOf(Settings, 2), std::make_pair(15, 3));
+    EXPECT_EQ(ScreenAttr(12, 21), MakeAttr(0, 0));
+    EXPECT_EQ(ScreenAttr(13, 21), MakeAttr(15, 3));
+    EXPECT_EQ(ScreenText(12, 21, 19), "Main Entry  Section");
+    // Only the setup window shows them: the register beneath is as it was.
+    EXPECT_EQ(ScreenAttr(1, 60), MakeAttr(15, 7));
+}
+
+TEST(SetupScreen, EscReadsTheFileAgainAndChangesNothing) {
+    TempDir dir;
+    WriteRegister(dir, {MakeEntry("100", 1000)});
+    UserSettings s = DefaultSettings();
+    SetColour(s, 1, 14, 1);
+    dir.Write("qmxUSERS.DTA", BytesOf(s));
+    Bytes before = dir.Read("qmxUSERS.DTA");
+    RunOutcome run = RunScript("{F7}elsewhere{Tab}{Tab}3{Down}{Down}{Down}++ {Esc}");
+    ASSERT_FALSE(run.Ended);
+    EXPECT_EQ(dir.Read("qmxUSERS.DTA"), before);
+    EXPECT_EQ(BytesOf(Settings), before);
+    EXPECT_FALSE(dir.Exists("elsewhere"));
+    EXPECT_EQ(OpenWindowCount(), 1);
+    // The register as it was beneath: its frame in class 1, the entry on line 1.
+    EXPECT_EQ(ScreenText(1, 36, 10), " Varnholt ");
+    EXPECT_EQ(ScreenAttr(1, 1), MakeAttr(14, 1));
+    EXPECT_EQ(ScreenText(2, 3, 3), "100");
+    EXPECT_EQ(ScreenText(25, 21, 40), "Check  Deposit  Service  Machine  Assign");
+}
+
+TEST(SetupScreen, EscWithoutASettingsFileAsksToCreateItAgain) {
+    TempDir dir;
+    WriteRegister(dir, {});
+    std::filesystem::remove("qmxUSERS.DTA");
+    // Declined at start-up, then the title page's key.
+    RunOutcome run = RunScript("n {F7}{Tab}{Tab}3{Esc}");
+    ASSERT_FALSE(run.Ended);
+    EXPECT_EQ(ScreenText(15, 21, 31), " USERS DATA file does not exist");
+    EXPECT_EQ(SetupLine(1), Padded("  Set these according to your likes and type of"));
+    EXPECT_FALSE(dir.Exists("qmxUSERS.DTA"));
+}
+
+TEST(SetupScreen, EscWithoutASettingsFileCreatesOneWithTheDefaults) {
+    TempDir dir;
+    WriteRegister(dir, {});
+    std::filesystem::remove("qmxUSERS.DTA");
+    RunOutcome run = RunScript("n {F7}{Tab}{Tab}3{Esc}y");
+    ASSERT_FALSE(run.Ended);
+    EXPECT_EQ(dir.Read("qmxUSERS.DTA"), BytesOf(DefaultSettings()));
+    EXPECT_EQ(Settings.PrinterNumber, 1);
+    EXPECT_EQ(OpenWindowCount(), 1);
+}
+
+namespace {
+// The accounts of the two directories of the switching tests: the first in the test
+// directory itself, the second in "second" below it, reached by its absolute path.
+struct TwoAccounts {
+    TempDir Dir;
+    std::string SecondPath;
+    std::vector<EntryRec> Second = {MakeEntry("Deposit ", 100000, "", "Salary"),
+                                    MakeEntry("501", 2500, "RENT", "Rent")};
+
+    TwoAccounts() {
+        WriteRegister(Dir, {MakeEntry("100", 1000)}, 101);
+        WriteDataDir(Dir, "second", "Savings", Second);
+        SecondPath = Dir.Path() + "/second";
+    }
+};
+} // namespace
+
+TEST(SetupScreen, F10MovesTheSessionToTheOtherAccountInTheNewColours) {
+    TwoAccounts a;
+    ASSERT_LT(a.SecondPath.size(), 30u);
+    Bytes secondAccount = a.Dir.Read("second/qmxACCTS.DTA");
+    // A deposit in the first account, then the second directory with class 1 at
+    // 14 on 1 and class 4 at 15 on 2; then up twice in the second register.
+    std::string keys = "d{Tab}{Tab}2000{F10}{F7}" + a.SecondPath +
+                       "{Down}{Down}{Down}{Down}{Down}" +
+                       "+++++++ {Down}{Down}{Down}++++++++  {F10}{Up}{Up}";
+    RunOutcome run = RunScript(keys);
+    ASSERT_FALSE(run.Ended);
+
+    UserSettings s = StoredSettings(a.Dir);
+    EXPECT_EQ(s.DataPath.Text(), a.SecondPath + "/");
+    EXPECT_EQ(ColourOf(s, 1), std::make_pair(14, 1));
+    EXPECT_EQ(ColourOf(s, 4), std::make_pair(15, 2));
+
+    // The first account went back into its own file; the second's is untouched.
+    AccountRec first = ReadAccount(a.Dir);
+    EXPECT_EQ(first.AccountName.Text(), "Checking");
+    EXPECT_EQ(RealValue(first.Balance), -1000 + 2000);
+    EXPECT_EQ(ReadEntries(a.Dir).size(), 2u);
+    EXPECT_EQ(a.Dir.Read("second/qmxACCTS.DTA"), secondAccount);
+
+    // The panel: the second account, its path, the category of its first entry, and
+    // the balance after that entry beside the book balance.
+    EXPECT_EQ(ScreenText(18, 42, 38), "               Savings                ");
+    EXPECT_NE(ScreenRow(19).find(a.SecondPath + "/"), std::string::npos);
+    EXPECT_EQ(RunningShown(), "  1,000.00");
+    EXPECT_EQ(BalanceShown(), "    975.00");
+    // Its entries: the deposit scrolled in on line 1, the check below it.
+    EXPECT_EQ(ScreenText(2, 3, 8), "Deposit ");
+    EXPECT_EQ(ScreenText(2, 23, 6), "Salary");
+    EXPECT_EQ(ScreenText(3, 3, 3), "501");
+    EXPECT_EQ(ScreenText(3, 60, 10), "     25.00");
+    EXPECT_EQ(ScreenText(4, 2, 78), std::string(78, ' '));
+    // The new colours: the register in class 1, the panel in class 4, its values reversed.
+    EXPECT_EQ(ScreenAttr(1, 1), MakeAttr(14, 1));
+    EXPECT_EQ(ScreenAttr(2, 3), MakeAttr(14, 1));
+    EXPECT_EQ(ScreenAttr(17, 1), MakeAttr(15, 2));
+    EXPECT_EQ(ScreenAttr(22, 42), MakeAttr(2, 15));
+    EXPECT_EQ(OpenWindowCount(), 1);
+    EXPECT_EQ(ScreenText(25, 30, 22), "Function key or arrows");
+}
+
+TEST(SetupScreen, AnEntryAddedAfterF10GoesToTheNewDirectoryAndEndsBothPrompts) {
+    TwoAccounts a;
+    Bytes firstEntries = a.Dir.Read("qmxENTRY.DTA");
+    Bytes firstAccount = a.Dir.Read("qmxACCTS.DTA");
+    // F7 from the new-entry line; after F10 a deposit on the new register's line.
+    RunOutcome run = RunScript("{F7}" + a.SecondPath + "{F10}d{Tab}{Tab}500{F10}");
+    ASSERT_FALSE(run.Ended);
+    // The main loop runs on the new entry: the first directory's prompt ended too.
+    EXPECT_EQ(ScreenText(25, 30, 22), "Function key or arrows");
+    EXPECT_EQ(ScreenText(3, 3, 8), "Deposit ");
+    EXPECT_EQ(ScreenText(3, 60, 10), "      5.00");
+    std::vector<EntryRec> second = ReadEntries(a.Dir);
+    EXPECT_EQ(a.Dir.Read("qmxENTRY.DTA"), firstEntries);
+    EXPECT_EQ(a.Dir.Read("qmxACCTS.DTA"), firstAccount);
+    Bytes bytes = a.Dir.Read("second/qmxENTRY.DTA");
+    ASSERT_EQ(bytes.size(), 3 * sizeof(EntryRec));
+    EntryRec added;
+    std::memcpy(&added, bytes.data() + 2 * sizeof(EntryRec), sizeof added);
+    EXPECT_EQ(added.Item.Text(), "Deposit ");
+    EXPECT_EQ(RealValue(added.Amount), 500);
+    AccountRec account;
+    std::memcpy(&account, a.Dir.Read("second/qmxACCTS.DTA").data(), sizeof account);
+    EXPECT_EQ(account.AccountName.Text(), "Savings");
+    EXPECT_EQ(RealValue(account.Balance), 97500 + 500);
+}
+
+TEST(SetupScreen, F10InTheNewRegisterEndsTheProgramAndSavesItsAccountThere) {
+    TwoAccounts a;
+    Bytes firstAccount = a.Dir.Read("qmxACCTS.DTA");
+    RunOutcome run = RunScript("{F7}" + a.SecondPath + "{F10}{F10}");
+    ASSERT_TRUE(run.Ended);
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_EQ(a.Dir.Read("qmxACCTS.DTA"), firstAccount);
+    AccountRec account;
+    std::memcpy(&account, a.Dir.Read("second/qmxACCTS.DTA").data(), sizeof account);
+    EXPECT_EQ(account.AccountName.Text(), "Savings");
+    EXPECT_EQ(RealValue(account.Balance), 97500);
+    EXPECT_EQ(ScreenRow(1), std::string(80, ' '));
+}
+
+TEST(SetupScreen, DecliningTheNewEntryFileEndsTheProgramAsAtStartUp) {
+    TempDir dir;
+    WriteRegister(dir, {MakeEntry("100", 1000)}, 101);
+    WriteDataDir(dir, "empty", "Savings", {}, false);
+    Bytes firstEntries = dir.Read("qmxENTRY.DTA");
+    RunOutcome run = RunScript("{F7}empty{F10}xn");
+    ASSERT_TRUE(run.Ended);
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_FALSE(dir.Exists("empty/qmxENTRY.DTA"));
+    EXPECT_EQ(StoredSettings(dir).DataPath.Text(), "empty/");
+    EXPECT_EQ(dir.Read("qmxENTRY.DTA"), firstEntries);
+    EXPECT_EQ(RealValue(ReadAccount(dir).Balance), -1000);
+    for (int row = 1; row <= 25; ++row)
+        EXPECT_EQ(ScreenRow(row), std::string(80, ' ')) << "row " << row;
+    EXPECT_TRUE(CursorVisible);
+}
+
+TEST(SetupScreen, ADirectoryThatDoesNotExistIsAcceptedAndCreatingThereIsFatal) {
+    TempDir dir;
+    WriteRegister(dir, {MakeEntry("100", 1000)}, 101);
+    Bytes firstEntries = dir.Read("qmxENTRY.DTA");
+    Bytes firstAccount = dir.Read("qmxACCTS.DTA");
+    // The expense file's creation question comes first; creating it cannot succeed.
+    RunOutcome run = RunScript("{F7}missing/books{F10}y");
+    ASSERT_TRUE(run.Ended);
+    EXPECT_EQ(run.ExitCode, 3);
+    EXPECT_NE(run.Message.find("Runtime error 3"), std::string::npos) << run.Message;
+    EXPECT_FALSE(dir.Exists("missing"));
+    EXPECT_EQ(StoredSettings(dir).DataPath.Text(), "missing/books/");
+    EXPECT_EQ(dir.Read("qmxENTRY.DTA"), firstEntries);
+    EXPECT_EQ(dir.Read("qmxACCTS.DTA"), firstAccount);
+}
+
+TEST(SetupScreen, TheOldAccountIsWrittenBeforeTheNewDirectoryIsRead) {
+    TempDir dir;
+    WriteDataDir(dir, "first", "Checking", {MakeEntry("100", 1000)});
+    WriteDataDir(dir, "second", "Savings", {MakeEntry("200", 2000)});
+    UserSettings s = DefaultSettings();
+    s.DataPath.Set("first/");
+    dir.Write("qmxUSERS.DTA", BytesOf(s));
+    Bytes second = dir.Read("second/qmxACCTS.DTA");
+    // The first account's file cannot be written: F10 ends there, with the settings
+    // already saved and the second directory's files as they were.
+    FileFault full(FileFault::Write, "first/qmxACCTS.DTA", ENOSPC);
+    RunOutcome run = RunScript("{F7}{Ctrl-Y}second{F10}");
+    ASSERT_TRUE(run.Ended);
+    EXPECT_EQ(run.ExitCode, 101);
+    EXPECT_EQ(StoredSettings(dir).DataPath.Text(), "second/");
+    EXPECT_EQ(dir.Read("second/qmxACCTS.DTA"), second);
+}
+
+TEST(SetupScreen, ADirectoryAnotherQmxHoldsIsRefusedTouchingNothingThere) {
+    TwoAccounts a;
+    Bytes secondAccount = a.Dir.Read("second/qmxACCTS.DTA");
+    Bytes secondEntries = a.Dir.Read("second/qmxENTRY.DTA");
+    int held = ::open(a.SecondPath.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    RunOutcome run = RunScript("d{Tab}{Tab}2000{F10}{F7}" + a.SecondPath + "{F10}");
+    ::close(held);
+    ASSERT_TRUE(run.Ended);
+    EXPECT_NE(run.ExitCode, 0);
+    EXPECT_NE(run.Message.find("in use by another qmx"), std::string::npos) << run.Message;
+    EXPECT_EQ(RealValue(ReadAccount(a.Dir).Balance), -1000 + 2000);
+    EXPECT_EQ(ReadEntries(a.Dir).size(), 2u);
+    EXPECT_EQ(a.Dir.Read("second/qmxACCTS.DTA"), secondAccount);
+    EXPECT_EQ(a.Dir.Read("second/qmxENTRY.DTA"), secondEntries);
+}
