@@ -95,6 +95,12 @@ size_t ScriptKeysLeft() {
     return Keys.size();
 }
 
+void ScriptDiscardKeys() {
+    Keys.clear();
+    BreakPending = false;
+    SecondHalfWaiting = false;
+}
+
 // The screen as a program finds it: blank, light grey on black, cursor at the top left.
 void HostStart() {
     for (auto& row : VideoRam)

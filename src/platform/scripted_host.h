@@ -24,6 +24,8 @@ struct ScriptEnd {};
 void ScriptKeys(const std::string& notation);
 // Keys still queued.
 size_t ScriptKeysLeft();
+// Drops the keys a run left unread, and a Ctrl-Break not yet noticed.
+void ScriptDiscardKeys();
 // By default the queued keys are typed one at a time, each after the program has
 // dealt with the one before: only the second half of an extended key is ever waiting.
 // With type-ahead on, every queued key counts as typed already.

@@ -44,6 +44,7 @@ bool TempDir::Exists(const std::string& name) const {
 }
 
 RunOutcome RunScript(const std::string& keys, const std::function<void()>& body) {
+    ScriptDiscardKeys();
     // The title page follows the settings question of a first start, which the test answers.
     if (!body && std::filesystem::is_regular_file("qmxUSERS.DTA")) ScriptKeys(" ");
     ScriptKeys(keys);
