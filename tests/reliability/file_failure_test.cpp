@@ -89,6 +89,7 @@ TEST_P(EveryFileOperation, FailsCleanly) {
         operations = counting.Count();
         after = Snapshot(dir);
     }
+    ASSERT_NE(before, after) << "the scenario changes nothing";
     ASSERT_GT(operations, 0);
     int failed = 0;
     for (long n = 1; n <= operations; ++n) {
