@@ -1,4 +1,154 @@
-// The calculator (not built yet: F3 does nothing for now).
-#include "screen/desk.h"
+// The calculator: a printing adding machine whose tape scrolls up inside its window.
+//
+// The line at the cursor always shows the pending operator and the number being typed;
+// a finished number's line end leaves that line on the tape. Each tape line is the
+// operator right-aligned in 7 - d columns and the value with d decimals in d + 9, 16
+// columns for every d.
+#include "tools/calculator.h"
 
-void Calculator() {}
+#include "records/real6.h"
+#include "screen/desk.h"
+#include "screen/number_text.h"
+#include "screen/prompt.h"
+#include "screen/video.h"
+#include "screen/windows.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+constexpr int CalcColours = 3;
+constexpr int CalcHelpPage = 4;
+// Ctrl-Z, and what F3 and F10 become: the calculator closes.
+constexpr int CloseCode = 26;
+constexpr int MaxEntryChars = 10;
+constexpr double EntryLimit = 10000000;
+
+// The number an entry text stands for. A point may stand at either end while the number
+// is being typed: ".5" reads as 0.5 and "12." as 12.
+std::optional<double> EntryNumber(std::string text) {
+    if (text.empty()) return 0.0;
+    if (text.front() == '.') text.insert(text.begin(), '0');
+    if (text.back() == '.') text.pop_back();
+    TextReal read = TextToReal(text);
+    if (read.ErrorPos != 0) return std::nullopt;
+    return read.Value;
+}
+
+// Decimals outside 0..5 come only from a damaged settings file; held to that range the
+// tape still fits its window.
+int Decimals() {
+    return std::clamp(int(Settings.CalcDecimals.Get()), 0, 5);
+}
+
+void PutTapeLine(char label, double value) {
+    int d = Decimals();
+    PutText(std::string(1, label), 7 - d);
+    PutText(RealToText(value, d + 9, d));
+}
+
+void ClearEntry(CalcState& calc) {
+    calc.EntryText.clear();
+    calc.EntryValue = 0;
+}
+
+void TypeIntoEntry(CalcState& calc, char ch) {
+    if (calc.EntryValue >= EntryLimit || int(calc.EntryText.size()) >= MaxEntryChars) return;
+    if (ch == '.' && calc.EntryText.find('.') != std::string::npos) return;
+    std::optional<double> value = EntryNumber(calc.EntryText + ch);
+    if (!value) return;
+    calc.EntryText += ch;
+    calc.EntryValue = *value;
+}
+
+void TakeBackEntry(CalcState& calc) {
+    if (calc.EntryText.empty()) return;
+    calc.EntryText.pop_back();
+    if (!calc.EntryText.empty() && calc.EntryText.back() == '.') calc.EntryText.pop_back();
+    calc.EntryValue = EntryNumber(calc.EntryText).value_or(0);
+}
+
+void Operator(CalcState& calc, char op) {
+    // With nothing totalled yet the first number goes in as it is (or negative after "-").
+    if (calc.Total == 0 && calc.Pending != '-') calc.Pending = '+';
+    CalcApply(calc, calc.Pending);
+    calc.Pending = op;
+    if (calc.EntryValue != 0) PutLine("");
+    ClearEntry(calc);
+}
+
+void Total(CalcState& calc) {
+    CalcApply(calc, calc.Pending);
+    PutLine("");
+    PutTapeLine('T', calc.Total);
+    PutLine("");
+    PutLine("");
+    calc = CalcState{};
+}
+
+void Subtotal(CalcState& calc, char letter) {
+    CalcApply(calc, calc.Pending);
+    PutLine("");
+    PutTapeLine(letter, calc.Total);
+    PutLine("");
+    calc.Pending = '+';
+    ClearEntry(calc);
+}
+
+int ReadCalcKey() {
+    int key = GetKey();
+    if (key == 0 && KeyWaiting()) {
+        switch (GetKey()) {
+        case KeyF1: ShowHelp(CalcHelpPage); return 0;
+        case KeyF3:
+        case KeyF10: return CloseCode;
+        default: return 0;
+        }
+    }
+    return key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key;
+}
+} // namespace
+
+void CalcApply(CalcState& calc, char op) {
+    double total = calc.Total;
+    switch (op) {
+    case '+': total += calc.EntryValue; break;
+    case '-': total -= calc.EntryValue; break;
+    case '*': total *= calc.EntryValue; break;
+    case '/':
+        if (calc.EntryValue != 0) total /= calc.EntryValue;
+        break;
+    default: return;
+    }
+    calc.Total = RealValue(ToReal6(total));
+}
+
+void SetNumLock(bool) {}
+
+void Calculator() {
+    OpenWindow(2, 22, 22, 19, ClassForeground(CalcColours), ClassBackground(CalcColours),
+               ClassForeground(CalcColours), ClassBackground(CalcColours), 0);
+    CalcState calc;
+    SetNumLock(true);
+    int key;
+    do {
+        MoveCursor(1, CursorY());
+        PutTapeLine(calc.Pending, calc.EntryValue);
+        key = ReadCalcKey();
+        switch (key) {
+        case '+':
+        case '-':
+        case '*':
+        case '/': Operator(calc, char(key)); break;
+        case KeyEnter:
+        case '=': Total(calc); break;
+        case 'S':
+        case 'M': Subtotal(calc, char(key)); break;
+        case KeyBackspace: TakeBackEntry(calc); break;
+        default:
+            if ((key >= '0' && key <= '9') || key == '.') TypeIntoEntry(calc, char(key));
+        }
+    } while (key != KeyEsc && key != CloseCode);
+    SetNumLock(false);
+    CloseWindow();
+}

@@ -1,44 +1,40 @@
 // The help viewer: one full-screen page of QMXHELP.DTA, shown until a key is pressed.
-#include "screen/desk.h"
+#include "tools/help_viewer.h"
 
 #include "records/record_file.h"
+#include "screen/desk.h"
 #include "screen/prompt.h"
 #include "screen/video.h"
 #include "screen/windows.h"
+
+#include "title_page_total.h"
 
 #include <cstdint>
 
 int HelpContext = 3;
 
 namespace {
-constexpr int PageBytes = 2048;
-constexpr int TitlePage = 2;
-// The sum of bytes 0..2046 of the title page of the help file delivered with qmx.
-constexpr double TitlePageTotal = 0;
-
 struct HelpPage {
     uint8_t Cells[ScreenRows][ScreenCols];
-    uint8_t Unused[PageBytes - ScreenRows * ScreenCols];
+    uint8_t Unused[HelpPageBytes - ScreenRows * ScreenCols];
 };
-static_assert(sizeof(HelpPage) == PageBytes);
-
-// The title page's total, cut short when a key is waiting: an edited page, or an impatient
-// user, gets the credit line instead of the page.
-bool TitlePageIntact(const HelpPage& page) {
-    ShowPrompt("Loading support files..", 5);
-    const uint8_t* bytes = &page.Cells[0][0];
-    double total = 0;
-    for (int i = 0; i < PageBytes - 1; ++i) {
-        if (KeyWaiting()) return false;
-        total += bytes[i];
-    }
-    return total == TitlePageTotal;
-}
+static_assert(sizeof(HelpPage) == HelpPageBytes);
 
 void ShowCredit() {
     WriteCentred(12, 20, 60, 143, "qmx, a checkbook manager for the terminal");
 }
 } // namespace
+
+// An edited title page, or an impatient user, gets the credit line instead of the page.
+bool TitlePageIntact(const uint8_t* page) {
+    ShowPrompt("Loading support files..", 5);
+    double total = 0;
+    for (int i = 0; i < HelpPageBytes - 1; ++i) {
+        if (KeyWaiting()) return false;
+        total += page[i];
+    }
+    return total == TitlePageTotal;
+}
 
 void ShowHelp(int page) {
     OpenWindow(1, 1, ScreenRows, ScreenCols, ClassForeground(4), ClassBackground(4),
@@ -49,7 +45,7 @@ void ShowHelp(int page) {
     RecordFile file;
     bool found = FileExists(name);
     if (found) {
-        OpenRecordFile(file, name, PageBytes, Access::ReadOnly);
+        OpenRecordFile(file, name, HelpPageBytes, Access::ReadOnly);
         // A file shorter than one page has nothing to show: it counts as missing.
         if (RecordCount(file) == 0) {
             CloseRecordFile(file);
@@ -64,7 +60,7 @@ void ShowHelp(int page) {
         if (page >= pages) page = pages - 1;
         HelpPage text;
         ReadRecord(file, page, &text);
-        if (page != TitlePage || TitlePageIntact(text)) {
+        if (page != TitlePage || TitlePageIntact(&text.Cells[0][0])) {
             for (int row = 0; row < ScreenRows; ++row)
                 WriteText(
                     row + 1, 1, helpAttr,

@@ -120,7 +120,8 @@ TEST_F(DateField, ShowsTheDateAndEachTypedDigit) {
 
 TEST_F(DateField, ToolKeysKeepTheFieldAndTheCursor) {
     int key = EditKey::Return;
-    EXPECT_EQ(Edit("01-01-88", "{F1}{F3}{F5}{F6}{Esc}{F2}3{F6}{Esc}{Enter}", key), "31-01-88");
+    EXPECT_EQ(Edit("01-01-88", "{F1} {F3}{Esc}{F5}{Esc}{F6}{Esc}{F2}3{F6}{Esc}{Enter}", key),
+              "31-01-88");
     EXPECT_EQ(key, EditKey::Return);
     EXPECT_TRUE(ScriptTones.empty());
 }

@@ -217,7 +217,7 @@ TEST_F(FieldEditor, WritesInTheCurrentColours) {
 TEST_F(FieldEditor, FunctionKeysOpenToolsAndLeaveClassSixColours) {
     // Each key with the keys that close the tool it opens.
     for (const char* fkey :
-         {"{F1} ", "{F2}", "{F3}", "{F4}", "{F5}", "{F6}{Esc}", "{F7}", "{F8}", "{F9}"}) {
+         {"{F1} ", "{F2}", "{F3}{Esc}", "{F4}", "{F5}{Esc}", "{F6}{Esc}", "{F7}", "{F8}", "{F9}"}) {
         SetColours(7, 0);
         ScriptTones.clear();
         int key = EditKey::Return;
