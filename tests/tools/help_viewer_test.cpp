@@ -4,6 +4,7 @@
 
 #include "app/qmx.h"
 #include "register/register_files.h"
+#include "screen/date_field.h"
 #include "screen/desk.h"
 #include "screen/prompt.h"
 #include "screen/video.h"
@@ -96,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PlaceCase{"AmountField", "c{Enter}{Enter}{F1}", 3},
                       PlaceCase{"Calculator", "{F3}{F1}", 4},
                       PlaceCase{"CalculatorOverTheCalendar", "{F5}{F3}{F1}", 4},
-                      PlaceCase{"CalculatorInAField", "c{Enter}{F3}{F1}", 4}),
+                      PlaceCase{"CalculatorInAField", "c{Enter}{F3}{F1}", 4},
+                      PlaceCase{"Reconciliation", "{Up}{F2}{F1}", 5}),
     [](const ::testing::TestParamInfo<PlaceCase>& info) { return info.param.Name; });
 
 TEST(Help, AnyKeyEndsItAndTheScreenComesBack) {
@@ -231,6 +233,24 @@ TEST(Help, PageNumbersOutsideTheFile) {
             << "page " << c.Asked << ", context " << c.Context << ", " << c.Pages << " pages";
         EXPECT_EQ(HelpContext, c.Context);
     }
+}
+
+// The category editor sets the context to the register's page when it closes; a date field
+// it was opened from puts back the context the field was entered with.
+TEST(Help, DateFieldPutsTheContextBackAfterEachTool) {
+    TempDir dir;
+    WriteDigitPages("QMXHELP.DTA", 8);
+    InitVideo();
+    InitWindows(7, 0);
+    Settings = DefaultSettings();
+    HelpContext = 7;
+    LStr<8> date{};
+    date.Set("01-01-88");
+    int key = 0;
+    ScriptKeys("{F6}{Esc}{F3}{Esc}{F5}{Esc}{F6}{Esc}{F1}");
+    EXPECT_THROW(EditDate(date, key, 14, 2), ScriptEnd);
+    EXPECT_EQ(ScreenRow(1), std::string(80, '7'));
+    EXPECT_EQ(HelpContext, 7);
 }
 
 struct MissingCase {
