@@ -1,4 +1,160 @@
-// The report dialog (not built yet: F4 does nothing for now).
+// The report screen and its dialog.
 #include "reports/report_dialog.h"
 
-void ReportScreen() {}
+#include "categories/expense_file.h"
+#include "categories/expense_sort.h"
+#include "register/entry_file.h"
+#include "reports/detail_report.h"
+#include "reports/report_dates.h"
+#include "reports/report_entries.h"
+#include "reports/report_output.h"
+#include "reports/report_settings.h"
+#include "reports/totals_report.h"
+#include "screen/date_field.h"
+#include "screen/desk.h"
+#include "screen/field_editor.h"
+#include "screen/prompt.h"
+#include "screen/video.h"
+#include "screen/windows.h"
+
+#include <cctype>
+
+namespace {
+constexpr int ReportHelp = 7;
+constexpr int FieldCount = 5;
+
+bool EndsChoice(int key) {
+    switch (key) {
+    case EditKey::Up:
+    case EditKey::Tab:
+    case EditKey::Return:
+    case EditKey::Down:
+    case EditKey::F10:
+    case EditKey::Esc: return true;
+    default: return false;
+    }
+}
+
+// Reads the key of a choice field. An extended key becomes its editing code; F1, F3,
+// F5 and F6 open their tools first. Either way the code then counts as typed.
+int ChoiceKey() {
+    ReportKey = GetKey();
+    if (ReportKey == 0 && KeyWaiting()) {
+        ReadExtKey(ReportKey);
+        OpenFieldTool(ReportKey);
+        HelpContext = ReportHelp;
+    }
+    ReportKey = std::toupper(ReportKey);
+    return ReportKey;
+}
+
+void KindChoice() {
+    do {
+        MoveCursor(15, 5);
+        int key = ChoiceKey();
+        if (key == ' ' || key == 'T' || key == 'D') {
+            if (key == ' ')
+                ReportDetails = !ReportDetails;
+            else
+                ReportDetails = key == 'D';
+            PutText(ReportDetails ? "Details" : "Totals ");
+        }
+    } while (!EndsChoice(ReportKey));
+}
+
+void ShowFileName() {
+    WriteAtPadded(2, 9, 25, ReportDevice == DiskDevice ? ReportFileName.Text() : "");
+}
+
+void DeviceChoice() {
+    do {
+        MoveCursor(14, 7);
+        int key = ChoiceKey();
+        if (key == ' ' || key == 'D' || key == 'P' || key == 'S') {
+            ReportDevice = ReportDevice % DiskDevice + 1;
+            if (key == 'S') ReportDevice = ScreenDevice;
+            if (key == 'P') ReportDevice = PrinterDevice;
+            if (key == 'D') ReportDevice = DiskDevice;
+            PutText(DeviceName(ReportDevice));
+            ShowFileName();
+        }
+    } while (!EndsChoice(ReportKey));
+}
+
+void RunField() {
+    switch (ReportField) {
+    case 1:
+        ShowPrompt("Report starting date  MM-DD-YY", 6);
+        EditDate(ReportStartDate, ReportKey, 14, 2);
+        break;
+    case 2:
+        ShowPrompt("Report ending date  MM-DD-YY", 6);
+        EditDate(ReportEndDate, ReportKey, 14, 3);
+        break;
+    case 3:
+        ShowPrompt("press SPACE bar to change", 6);
+        KindChoice();
+        break;
+    case 4:
+        ShowPrompt("press SPACE bar to change", 6);
+        DeviceChoice();
+        break;
+    default:
+        if (ReportDevice == DiskDevice) {
+            ShowPrompt("Disk file name", 6);
+            EditField(ReportFileName, 2, 9, 23, FieldExits, true, ReportKey);
+        } else if (!EndsChoice(ReportKey)) {
+            // Passed over in the direction of travel; with no direction (never the case
+            // on the way here) it goes on down rather than stand still.
+            ReportKey = EditKey::Down;
+        }
+        break;
+    }
+}
+} // namespace
+
+void ReportDialog() {
+    OpenWindow(5, 27, 15, 27, ClassForeground(4), ClassBackground(4), ClassForeground(4),
+               ClassBackground(4), 2);
+    SetWindowTitle("\xB5 Reports \xC6");
+    WriteAtPadded(5, 2, 15, "Begining " + ReportStartDate.Text());
+    WriteAtPadded(5, 3, 15, "& ending " + ReportEndDate.Text());
+    WriteAtPadded(5, 5, 15, ReportDetails ? "Reporting Details" : "Reporting Totals");
+    WriteAtPadded(7, 7, 10, "to the " + DeviceName(ReportDevice));
+    WriteAtPadded(3, 13, 20, "F10-Begin    Esc-Exit");
+    if (ReportDevice == DiskDevice) ShowFileName();
+    do {
+        RunField();
+        if (ReportKey == EditKey::Up)
+            --ReportField;
+        else if (ReportKey == EditKey::Tab || ReportKey == EditKey::Return ||
+                 ReportKey == EditKey::Down)
+            ++ReportField;
+        if (ReportField < 1) ReportField = FieldCount;
+        if (ReportField > FieldCount) ReportField = 1;
+    } while (ReportKey != EditKey::F10 && ReportKey != EditKey::Esc);
+}
+
+void ReportScreen() {
+    OpenWindow(1, 1, 25, 80, ClassForeground(1), ClassBackground(1), ClassForeground(1),
+               ClassBackground(1), 0);
+    const int savedHelp = HelpContext;
+    HelpContext = ReportHelp;
+    ReportEntriesInFile = EntryCount;
+    ShowPrompt("Sorting categories..", 5);
+    SortExpenses(ExpenseOrder::ByFamily, ExpenseCount);
+    ReportKey = 0;
+    do {
+        ClearTextWindow();
+        ReportDialog();
+        CloseWindow();
+        if (ReportKey == EditKey::F10) {
+            if (ReportDetails)
+                DetailReport();
+            else
+                TotalsReport();
+        }
+    } while (ReportKey != EditKey::Esc);
+    CloseWindow();
+    HelpContext = savedHelp;
+}

@@ -1,0 +1,95 @@
+// The disk file of a report over the system-call table, with DOS error numbers.
+#include "reports/report_file.h"
+
+#include "platform/files.h"
+#include "records/run_error.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace {
+// Text is handed to the system in blocks of this size, not a line at a time.
+constexpr size_t BlockSize = 64 * 1024;
+
+std::string DirectoryOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+void SyncDirectory(const std::string& path) {
+    int fd = OsCalls.Open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (fd < 0) return;
+    OsCalls.FSync(fd);
+    OsCalls.Close(fd);
+}
+
+// Removes the new file, then ends the program with the error of the failed operation.
+[[noreturn]] void Fail(ReportFile& f, const char* operation, int fallback) {
+    int error = errno;
+    if (f.Fd >= 0) OsCalls.Close(f.Fd);
+    f.Fd = -1;
+    OsCalls.Unlink(f.Fresh.c_str());
+    RunError(DosErrorFor(error, fallback), std::string(operation) + " " + f.Name);
+}
+
+void Flush(ReportFile& f) {
+    const char* p = f.Pending.data();
+    size_t left = f.Pending.size();
+    while (left > 0) {
+        ssize_t n = OsCalls.PWrite(f.Fd, p, left, f.Size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = ENOSPC;
+            Fail(f, "write", 101);
+        }
+        p += n;
+        left -= size_t(n);
+        f.Size += n;
+    }
+    f.Pending.clear();
+}
+} // namespace
+
+bool OpenReportFile(ReportFile& f, const std::string& name, bool replace) {
+    f = ReportFile{};
+    f.Name = name;
+    f.Replace = replace;
+    f.Target = HostPath(name);
+    struct stat st;
+    if (OsCalls.Stat(f.Target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return false;
+    // A name of our own beside the target; one left by a run that died is not reused,
+    // as it is not ours to truncate.
+    for (int attempt = 0; attempt < 10 && f.Fd < 0; ++attempt) {
+        f.Fresh = f.Target + ".new" + (attempt > 0 ? std::to_string(attempt) : "");
+        f.Fd = OsCalls.Open(f.Fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (f.Fd < 0 && errno != EEXIST) return false;
+    }
+    return f.Fd >= 0;
+}
+
+void WriteReportFile(ReportFile& f, std::string_view text) {
+    f.Pending.append(text);
+    if (f.Pending.size() >= BlockSize) Flush(f);
+}
+
+void FinishReportFile(ReportFile& f) {
+    Flush(f);
+    if (OsCalls.FSync(f.Fd) != 0 && errno != EINVAL) Fail(f, "flush", 101);
+    int fd = f.Fd;
+    f.Fd = -1;
+    if (OsCalls.Close(fd) != 0 && errno != EINTR) Fail(f, "close", 101);
+    // A file that appeared under the name after the question was not agreed to.
+    int renamed = f.Replace ? OsCalls.Rename(f.Fresh.c_str(), f.Target.c_str())
+                            : OsCalls.RenameNoReplace(f.Fresh.c_str(), f.Target.c_str());
+    if (renamed != 0) Fail(f, "rename", 5);
+    SyncDirectory(f.Target);
+}
+
+void DiscardReportFile(ReportFile& f) {
+    if (f.Fd >= 0) OsCalls.Close(f.Fd);
+    f.Fd = -1;
+    OsCalls.Unlink(f.Fresh.c_str());
+    f.Pending.clear();
+}

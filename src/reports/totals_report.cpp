@@ -1,0 +1,138 @@
+// The totals report, one pass over the entries and one line per definition.
+#include "reports/totals_report.h"
+
+#include "reports/report_dates.h"
+#include "reports/report_entries.h"
+#include "reports/report_output.h"
+#include "screen/prompt.h"
+#include "screen/video.h"
+
+#include <string>
+
+CategoryTotal CategoryTotals[ExpenseSlots + 1];
+Real6 FamilyDeposits;
+Real6 FamilyExpenses;
+LStr<5> CurrentFamily;
+
+namespace {
+constexpr Real6 Zero = {};
+constexpr int CategoryWidth = 28;
+
+std::string Padded(const std::string& text, int width) {
+    return text.size() < size_t(width) ? text + std::string(size_t(width) - text.size(), ' ')
+                                       : text;
+}
+
+std::string RightAligned(const std::string& text, int width) {
+    return text.size() < size_t(width) ? std::string(size_t(width) - text.size(), ' ') + text
+                                       : text;
+}
+
+// Every body line starts with the left margin, one blank at the least.
+std::string Margin() {
+    int width = Settings.LeftMargin.Get();
+    return std::string(size_t(width > 1 ? width : 1), ' ');
+}
+
+// A body line: the category text in 28 columns, then deposits, expenses and net.
+void AmountsLine(const std::string& category, const Real6& deposits, const Real6& expenses) {
+    double in = RealValue(deposits), out = RealValue(expenses);
+    ReportLine(Margin() + category + ReportAmount(in) + "  " + ReportAmount(out) + "  " +
+               ReportAmount(in - out));
+}
+
+void RuleLine(char c) {
+    std::string rule(11, c);
+    ReportLine(Margin() + std::string(CategoryWidth, ' ') + rule + "  " + rule + "  " + rule);
+}
+
+void AddTo(Real6& sum, const Real6& amount) {
+    AddToReal(sum, RealValue(amount));
+}
+} // namespace
+
+void ComputeTotals() {
+    for (CategoryTotal& pair : CategoryTotals)
+        pair = {Zero, Zero};
+    TotalDeposits = TotalExpenses = Zero;
+    LoadReportEntries();
+    for (const EntryRec& entry : ReportEntries) {
+        if (!InReportRange(entry)) continue;
+        uint8_t kind = EntryKind(entry);
+        if (kind == DeletedMark) continue;
+        CategoryTotal& pair = CategoryTotals[FindExpense(entry.Code)];
+        if (kind == 'D') {
+            AddTo(pair.Deposits, entry.Amount);
+            AddTo(TotalDeposits, entry.Amount);
+        } else {
+            AddTo(pair.Expenses, entry.Amount);
+            AddTo(TotalExpenses, entry.Amount);
+        }
+    }
+}
+
+void TotalsPageHeader() {
+    ReportPageStart();
+    ReportLine(
+        RightAligned("Totals for " + ReportStartDate.Text() + " through " + ReportEndDate.Text(),
+                     58) +
+        RightAligned("Page ", 12) + RightAligned(std::to_string(PageNumber), 2));
+    ReportLine();
+    ReportLine(Margin() + "Category                       Deposits    -Expenses          Net");
+    ReportLine(Margin() + std::string(65, '-'));
+    LineCount = Settings.TopMargin.Get() + 7 + Settings.BottomMargin.Get();
+}
+
+void FamilySubtotal() {
+    if (LineCount >= Settings.PageLength.Get() - 4) TotalsPageHeader();
+    RuleLine('-');
+    AmountsLine(RightAligned(CurrentFamily.Text(), 26) + "  ", FamilyDeposits, FamilyExpenses);
+    RuleLine('-');
+    ReportLine();
+    LineCount += 4;
+    FamilyDeposits = FamilyExpenses = Zero;
+}
+
+void TotalsReport() {
+    HideCursor();
+    ShowPrompt("Preparing report..", 4);
+    ComputeTotals();
+    OpenReportOutput();
+    if (!ReportOk) {
+        ShowCursor();
+        return;
+    }
+    PageNumber = 0;
+    FamilyDeposits = FamilyExpenses = Zero;
+    ShowPrompt("", 1);
+    TotalsPageHeader();
+    // With no definitions the closing family block shows an empty family name, not
+    // whatever an earlier table left in slot 1.
+    CurrentFamily = ExpenseCount > 0 ? ExpenseTable[1].Family : LStr<5>{};
+    for (int i = 1; i <= ExpenseCount; ++i) {
+        const ExpenseDef& def = ExpenseTable[i];
+        if (def.Family.Text() != CurrentFamily.Text()) FamilySubtotal();
+        AmountsLine(Padded(def.Definition.Text(), CategoryWidth), CategoryTotals[i].Deposits,
+                    CategoryTotals[i].Expenses);
+        CurrentFamily = def.Family;
+        AddTo(FamilyDeposits, CategoryTotals[i].Deposits);
+        AddTo(FamilyExpenses, CategoryTotals[i].Expenses);
+        if (++LineCount >= Settings.PageLength.Get()) TotalsPageHeader();
+        if (ReportKeyWaiting()) {
+            PauseReport();
+            if (!ReportOk) {
+                ReportAbortEnd();
+                return;
+            }
+        }
+    }
+    if (LineCount >= Settings.PageLength.Get() - 5) TotalsPageHeader();
+    FamilySubtotal();
+    AmountsLine(Padded("Unknown definitions", CategoryWidth), CategoryTotals[0].Deposits,
+                CategoryTotals[0].Expenses);
+    ReportLine();
+    RuleLine('-');
+    AmountsLine(RightAligned("Totals  ", CategoryWidth), TotalDeposits, TotalExpenses);
+    RuleLine('=');
+    ReportEnd();
+}

@@ -1,0 +1,278 @@
+// The report output channel: the overwrite question, the printer's readiness, the pause,
+// the console stream, files that cannot be opened or written, and the printed bytes.
+#include "reports/report_files.h"
+
+#include "platform/files.h"
+#include "reports/report_output.h"
+#include "screen/video.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace {
+// The totals of 1988 to the device ("s", "p" or "d"), started with F10 in its field.
+std::string TotalsTo(const std::string& device) {
+    return ReportKeys("010188", "123188", "t", device);
+}
+
+std::string Prompt() {
+    std::string row = ScreenRow(25);
+    size_t first = row.find_first_not_of(' '), last = row.find_last_not_of(' ');
+    return first == std::string::npos ? "" : row.substr(first, last - first + 1);
+}
+
+// True while the dialog waits in its device field.
+bool InDeviceField() {
+    return CursorRow == 12 && CursorCol == 41 && Prompt() == "press SPACE bar to change";
+}
+
+// True on the register, the report screen closed.
+bool OnTheRegister() {
+    return Prompt() == "Check  Deposit  Service  Machine  Assign";
+}
+
+// Files in the directory other than the data files and the report.
+std::vector<std::string> StrayFiles(const TempDir& dir) {
+    std::vector<std::string> stray;
+    for (const auto& e : std::filesystem::directory_iterator(dir.Path())) {
+        std::string name = e.path().filename().string();
+        if (name.rfind("qmx", 0) != 0 && name != "REPORT.TXT") stray.push_back(name);
+    }
+    return stray;
+}
+
+// A key pressed at the given pause check of the report, counted from 1.
+int PressAt = 0;
+int Checks = 0;
+bool KeyPressedAtCheck() {
+    return ++Checks == PressAt || KeyWaiting();
+}
+void PressKeyAtCheck(int check) {
+    PressAt = check;
+    Checks = 0;
+    ReportKeyWaiting = KeyPressedAtCheck;
+}
+} // namespace
+
+struct OverwriteCase {
+    const char* Name;
+    const char* Answer;
+    bool Overwritten;
+    const char* After; // "dialog", "register" or "question"
+};
+
+class ReportOverwrite : public testing::TestWithParam<OverwriteCase> {};
+
+TEST_P(ReportOverwrite, AnswersTheQuestion) {
+    const OverwriteCase& c = GetParam();
+    TempDir dir;
+    WriteSampleRegister(dir);
+    dir.Write("report.txt", {'o', 'l', 'd'}); // names match whatever their case
+    RunOutcome run = RunScript(TotalsTo("d") + c.Answer);
+    ASSERT_FALSE(run.Ended);
+    std::string after = InDeviceField()                                ? "dialog"
+                        : OnTheRegister()                              ? "register"
+                        : Prompt() == "File Exists! Overwrite it? Y/N" ? "question"
+                                                                       : Prompt();
+    EXPECT_EQ(after, c.After);
+    EXPECT_EQ(TextOf(dir.Read("report.txt")),
+              c.Overwritten ? ReportText(SampleTotals()) : std::string("old"));
+    EXPECT_FALSE(dir.Exists("REPORT.TXT"));
+    EXPECT_EQ(StrayFiles(dir), std::vector<std::string>{"report.txt"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ReportOverwrite,
+    testing::Values(OverwriteCase{"UpperY", "Y ", true, "dialog"},
+                    OverwriteCase{"LowerY", "y ", true, "dialog"},
+                    OverwriteCase{"LowerN", "n", false, "dialog"},
+                    OverwriteCase{"EscLeavesTheReportScreen", "{Esc}", false, "register"},
+                    OverwriteCase{"OtherKeysAskOn", "x{Enter}{F1}", false, "question"}),
+    [](const testing::TestParamInfo<OverwriteCase>& info) { return std::string(info.param.Name); });
+
+class ReportBadName : public testing::TestWithParam<const char*> {};
+
+TEST_P(ReportBadName, RunsNothingAndTheDialogComesBack) {
+    TempDir dir;
+    WriteSampleRegister(dir);
+    std::filesystem::create_directory(dir.Path() + "/sub");
+    // The disk, then the name typed over REPORT.TXT, F10 in the name field.
+    ASSERT_FALSE(
+        RunScript(std::string("{F4}{Tab}{Tab}{Tab}d{Enter}{Ctrl-Y}") + GetParam() + "{F10}").Ended);
+    EXPECT_EQ(Prompt(), "Disk file name"); // back in the field, no question, no message
+    EXPECT_EQ(StrayFiles(dir), std::vector<std::string>{"sub"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, ReportBadName, testing::Values("NODIR\\OUT.TXT", "SUB"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return info.index == 0 ? std::string("MissingDirectory")
+                                                    : std::string("ADirectory");
+                         });
+
+TEST(ReportOutput, AFailedWriteEndsTheProgramAndKeepsTheOldFile) {
+    TempDir dir;
+    WriteSampleRegister(dir);
+    dir.Write("REPORT.TXT", {'o', 'l', 'd'});
+    OsCalls.PWrite = [](int, const void*, size_t, off_t) -> ssize_t {
+        errno = ENOSPC;
+        return -1;
+    };
+    RunOutcome run = RunScript(TotalsTo("d") + "y ");
+    EXPECT_TRUE(run.Ended);
+    EXPECT_EQ(run.ExitCode, 101);
+    EXPECT_EQ(run.Message, "Runtime error 101 at write REPORT.TXT.");
+    EXPECT_EQ(TextOf(dir.Read("REPORT.TXT")), "old");
+    EXPECT_EQ(StrayFiles(dir), std::vector<std::string>{});
+}
+
+TEST(ReportOutput, TheScreenReportScrollsTheWholeScreenUpToItsClosingPrompt) {
+    TempDir dir;
+    WriteSampleRegister(dir);
+    ASSERT_FALSE(RunScript(TotalsTo("s")).Ended);
+    // The last line's line end leaves the cursor on row 25, where the prompt stands.
+    std::vector<std::string> lines = SampleTotals();
+    ASSERT_GT(lines.size(), 24u);
+    for (int r = 1; r <= 24; ++r) {
+        std::string line = lines[lines.size() - 25 + size_t(r)];
+        EXPECT_EQ(ScreenRow(r), line + std::string(80 - line.size(), ' ')) << "row " << r;
+    }
+    EXPECT_EQ(Prompt(), "Press SPACE bar to continue..");
+    EXPECT_EQ(ScreenAttr(3, 1), ClassAttr(1));
+}
+
+class ReportPrinterStatus : public testing::TestWithParam<int> {};
+
+TEST_P(ReportPrinterStatus, OnlyTheStatus90hIsReady) {
+    TempDir dir;
+    WriteSampleRegister(dir);
+    ScriptPrinterStatus[1] = uint8_t(GetParam());
+    ASSERT_FALSE(RunScript(TotalsTo("p")).Ended);
+    EXPECT_EQ(Prompt(), GetParam() == 0x90 ? "Press SPACE bar to continue.."
+                                           : "Printer not ready. SPACE when ready or Esc to abort");
+}
+
+INSTANTIATE_TEST_SUITE_P(Statuses, ReportPrinterStatus,
+                         testing::Values(0x90, 0x10, 0xD0, 0x98, 0x00));
+
+TEST(ReportOutput, APrinterNotReadyIsAskedAgainUntilEscAndNothingIsPrinted) {
+    TempDir dir;
+    WriteSampleRegister(dir);
+    ScriptPrinterStatus[1] = 0xD0;
+    ASSERT_FALSE(RunScript(TotalsTo("p") + " {F1}{Esc}").Ended);
+    EXPECT_TRUE(InDeviceField());
+    EXPECT_TRUE(ScriptPrintJobs.empty());
+}
+
+TEST(ReportOutput, PrinterTwoIsAskedAndPrintedOnItsOwnPort) {
+    TempDir dir;
+    WriteSampleRegister(dir);
+    UserSettings s = DefaultSettings();
+    s.PrinterNumber = 2;
+    dir.Write("qmxUSERS.DTA", BytesOf(s));
+    ScriptPrinterStatus[1] = 0xD0;
+    ScriptPrinterStatus[2] = PrinterReady;
+    ASSERT_FALSE(RunScript(TotalsTo("p") + " ").Ended);
+    ASSERT_EQ(ScriptPrintJobs.size(), 1u);
+    EXPECT_EQ(ScriptPrintJobs[0].Port, 2);
+    EXPECT_EQ(ScriptPrintJobs[0].Bytes, ReportText(SampleTotals()) + "\f");
+}
+
+TEST(ReportOutput, APrintedReportIsTheDiskReportWithFormFeedsBetweenAndAfterItsPages) {
+    TempDir dir;
+    std::vector<Definition> definitions;
+    for (int i = 1; i <= 30; ++i)
+        definitions.push_back({"F", "", "Definition " + std::to_string(i)});
+    WriteReportData(dir, {}, definitions);
+    WritePageLayout(dir, 20, 0, 2, 0);
+    // Printed first; the dialog comes back on the device field, where "d" and F10 write
+    // the same report to the disk.
+    ASSERT_FALSE(RunScript(TotalsTo("p") + " d{F10} {Esc}").Ended);
+    std::string disk = TextOf(dir.Read("REPORT.TXT"));
+    ASSERT_EQ(ScriptPrintJobs.size(), 1u);
+    EXPECT_EQ(disk.find('\f'), std::string::npos);
+    // A form feed before every page but the first.
+    std::string printed;
+    const std::string title = "                                    Checking\r\n";
+    int pages = 0;
+    for (size_t at = 0, next; at < disk.size(); at = next) {
+        next = disk.find(title, at + 1);
+        if (next == std::string::npos) next = disk.size();
+        printed += (pages++ > 0 ? "\f" : "") + disk.substr(at, next - at);
+    }
+    EXPECT_GE(pages, 3);
+    EXPECT_EQ(ScriptPrintJobs[0].Bytes, printed + "\f");
+}
+
+TEST(ReportPause, AKeyPausesAfterTheLineAndSpaceGoesOnToTheSameReport) {
+    TempDir dir;
+    WriteSampleRegister(dir);
+    PressKeyAtCheck(2);
+    ASSERT_FALSE(RunScript(TotalsTo("s")).Ended);
+    EXPECT_EQ(Prompt(), "Paused.. press SPACE to continue or Esc to abort");
+    // The page header and two category lines (the first with its family block) so far.
+    EXPECT_EQ(ScreenText(15, 1, 20), "       Gasoline     ");
+    EXPECT_EQ(ScreenRow(16), std::string(80, ' '));
+}
+
+TEST(ReportPause, SpaceAtThePauseWritesTheWholeReport) {
+    TempDir dir;
+    WriteSampleRegister(dir);
+    PressKeyAtCheck(1);
+    ASSERT_FALSE(RunScript(TotalsTo("d") + " ").Ended);
+    EXPECT_EQ(Prompt(), "Press SPACE bar to continue..");
+    EXPECT_EQ(TextOf(dir.Read("REPORT.TXT")), ReportText(SampleTotals()));
+}
+
+TEST(ReportPause, EscAtThePauseDropsTheDiskReportAndTheDialogComesBack) {
+    TempDir dir;
+    WriteSampleRegister(dir);
+    dir.Write("REPORT.TXT", {'o', 'l', 'd'});
+    PressKeyAtCheck(3);
+    ASSERT_FALSE(RunScript(TotalsTo("d") + "y{Esc}").Ended);
+    EXPECT_TRUE(InDeviceField());
+    EXPECT_EQ(TextOf(dir.Read("REPORT.TXT")), "old");
+    EXPECT_EQ(StrayFiles(dir), std::vector<std::string>{});
+}
+
+TEST(ReportPause, EscAtThePausePrintsWhatWasWrittenWithoutTheEnd) {
+    TempDir dir;
+    WriteSampleRegister(dir);
+    PressKeyAtCheck(1);
+    ASSERT_FALSE(RunScript(TotalsTo("p") + "{Esc}").Ended);
+    EXPECT_TRUE(InDeviceField());
+    ASSERT_EQ(ScriptPrintJobs.size(), 1u);
+    std::vector<std::string> sample = SampleTotals();
+    EXPECT_EQ(ScriptPrintJobs[0].Bytes,
+              ReportText(std::vector<std::string>(sample.begin(), sample.begin() + 10)));
+}
+
+TEST(ReportPause, AnExtendedKeyGoesOnAndItsSecondHalfPausesAgain) {
+    TempDir dir;
+    WriteSampleRegister(dir);
+    PressKeyAtCheck(1);
+    ASSERT_FALSE(RunScript(TotalsTo("s") + "{F1}").Ended);
+    EXPECT_EQ(Prompt(), "Paused.. press SPACE to continue or Esc to abort");
+    EXPECT_EQ(ScreenText(15, 1, 20), "       Gasoline     ");
+}
+
+TEST(ReportPause, TheDetailReportPausesBetweenRecordsWhilePrintingNothing) {
+    TempDir dir;
+    // The first definition has no entries: its pass prints nothing, yet the key pauses it.
+    WriteReportData(dir, {Dated("1001", "03-01-88", 100, "B"), Dated("1002", "03-02-88", 200, "B")},
+                    {{"A", "A", "First"}, {"B", "B", "Second"}});
+    PressKeyAtCheck(2);
+    ASSERT_FALSE(RunScript(ReportKeys("010188", "123188", "d", "s")).Ended);
+    EXPECT_EQ(Prompt(), "Paused.. press SPACE to continue or Esc to abort");
+    EXPECT_EQ(ScreenText(9, 1, 9), "    -----");
+    EXPECT_EQ(ScreenRow(10), std::string(80, ' '));
+}
+
+TEST(ReportPause, EscAtADetailPauseBringsTheDialogBack) {
+    TempDir dir;
+    WriteReportData(dir, {Dated("1001", "03-01-88", 100, "A")}, {{"A", "A", "First"}});
+    PressKeyAtCheck(1);
+    ASSERT_FALSE(RunScript(ReportKeys("010188", "123188", "d", "d") + "{Esc}").Ended);
+    EXPECT_TRUE(InDeviceField());
+    EXPECT_FALSE(dir.Exists("REPORT.TXT"));
+}
