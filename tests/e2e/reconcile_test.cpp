@@ -1,0 +1,110 @@
+// The reconciliation and the entry sort in a real terminal: two items marked, with the
+// keys arriving together, F10 writing the marks, then F9 sorting the register; the
+// files on disk afterwards.
+#include "e2e/tmux_harness.h"
+#include "records/records.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+
+namespace {
+EntryRec Entry(const char* item, const char* date, double cents, uint8_t cleared) {
+    EntryRec e{};
+    e.Item.Set(item);
+    e.Date.Set(date);
+    e.Description.Set(std::string("Entry ") + item);
+    e.Amount = ToReal6(cents);
+    e.Cleared = cleared;
+    return e;
+}
+
+void WriteFile(const std::string& path, const void* bytes, size_t size) {
+    std::ofstream(path, std::ios::binary)
+        .write(static_cast<const char*>(bytes), std::streamsize(size));
+}
+
+std::vector<unsigned char> BytesOf(const std::vector<EntryRec>& entries) {
+    std::vector<unsigned char> bytes(entries.size() * sizeof(EntryRec));
+    std::memcpy(bytes.data(), entries.data(), bytes.size());
+    return bytes;
+}
+
+std::string BalancesRow(const std::string& running, const std::string& book) {
+    return running + "   ◄ Balances ►   " + book;
+}
+} // namespace
+
+TEST(ReconcileSession, TwoItemsMarkedAndWrittenThenTheRegisterSorted) {
+    TempDir work;
+    UserSettings settings{};
+    for (ColourPair& pair : settings.WindowColors)
+        pair.Foreground.Set(7);
+    settings.SoundOn = 1;
+    WriteFile(work.Path + "/qmxUSERS.DTA", &settings, sizeof settings);
+    ExpenseDef undefined{};
+    undefined.Definition.Set(" Undefined ");
+    WriteFile(work.Path + "/qmxEXPEN.DTA", &undefined, sizeof undefined);
+    // Opening balance 1,000.00 and the entries' effects.
+    AccountRec account{};
+    account.AccountName.Set("Checking");
+    account.Balance = ToReal6(136800);
+    WriteFile(work.Path + "/qmxACCTS.DTA", &account, sizeof account);
+    std::vector<EntryRec> entries = {
+        Entry("Deposit ", "03-05-26", 50000, ' '), Entry("102", "03-02-26", 2500, ' '),
+        Entry("*103", "03-03-26", 1000, ' '), Entry("101", "03-01-26", 10000, ClearedMark),
+        Entry("104", "02-28-26", 700, ' ')};
+    std::vector<unsigned char> original = BytesOf(entries);
+    WriteFile(work.Path + "/qmxENTRY.DTA", original.data(), original.size());
+
+    TmuxSession qmx{{QMX_BINARY}, work.Path};
+    ASSERT_TRUE(qmx.WaitForText("press SPACE bar")) << qmx.Screen();
+    qmx.SendKeys(" ");
+    ASSERT_TRUE(qmx.WaitForText("Check  Deposit  Service  Machine  Assign")) << qmx.Screen();
+    qmx.SendKeys("{Up}");
+    ASSERT_TRUE(qmx.WaitForText("Function key or arrows")) << qmx.Screen();
+
+    // Listed by Item: 102, 104, then the deposit; the statement leaves all three out.
+    qmx.SendKeys("{F2}");
+    ASSERT_TRUE(qmx.WaitForText("Return key if item is on your statement, SPACE bar if not"))
+        << qmx.Screen();
+    ASSERT_TRUE(qmx.WaitForText(BalancesRow("    900.00", "  1,368.00"))) << qmx.Screen();
+    std::vector<std::string> rows = qmx.Capture();
+    EXPECT_EQ(RowCells(rows[1], 2, 8), "102     ");
+    EXPECT_EQ(RowCells(rows[2], 2, 8), "104     ");
+    EXPECT_EQ(RowCells(rows[3], 2, 8), "Deposit ");
+
+    // Two Returns in one write: the second is waiting when the first is read.
+    qmx.SendKeys("\r\r");
+    ASSERT_TRUE(qmx.WaitForText(BalancesRow("    868.00", "  1,368.00"))) << qmx.Screen();
+    rows = qmx.Capture();
+    EXPECT_EQ(RowCells(rows[1], 77, 1), "√");
+    EXPECT_EQ(RowCells(rows[2], 77, 1), "√");
+    EXPECT_EQ(RowCells(rows[3], 77, 1), " ");
+
+    qmx.SendKeys("{F10}");
+    ASSERT_TRUE(qmx.WaitForText("Function key or arrows")) << qmx.Screen();
+    ASSERT_TRUE(qmx.WaitForText(BalancesRow("  1,368.00", "  1,368.00"))) << qmx.Screen();
+    entries[1].Cleared = ClearedMark;
+    entries[4].Cleared = ClearedMark;
+    EXPECT_EQ(ReadFileBytes(work.Path + "/qmxENTRY.DTA"), BytesOf(entries));
+
+    // The sort drops the deleted check and puts the rest by date; the register stands
+    // on the deposit, now the last entry.
+    qmx.SendKeys("{F9}");
+    ASSERT_TRUE(WaitUntil([&] { return RowCells(qmx.Capture()[1], 2, 8) == "Deposit "; }))
+        << qmx.Screen();
+    EXPECT_EQ(RowCells(qmx.Capture()[2], 1, 78), std::string(78, ' '));
+    qmx.SendKeys("{F10}");
+    ASSERT_EQ(qmx.WaitForExit(), 0) << qmx.Screen();
+
+    EXPECT_EQ(ReadFileBytes(work.Path + "/qmxENTRY.DTA"),
+              BytesOf({entries[4], entries[3], entries[1], entries[0]}));
+    EXPECT_FALSE(FileExistsAt(work.Path + "/qmxENTRY.DTA.new"));
+    AccountRec after{};
+    std::vector<unsigned char> accountBytes = ReadFileBytes(work.Path + "/qmxACCTS.DTA");
+    ASSERT_EQ(accountBytes.size(), sizeof after);
+    std::memcpy(&after, accountBytes.data(), sizeof after);
+    EXPECT_EQ(RealValue(after.Balance), 136800);
+}
