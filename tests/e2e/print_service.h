@@ -1,0 +1,45 @@
+// A private print service for the printing tests: its own cupsd on a temporary
+// configuration, port and socket, with queues whose printer keeps what it receives.
+//
+// Nothing of the machine's own print service is used or touched. The daemon runs as
+// long as the object; a machine without cupsd (Debian's cups-daemon, cups-client and
+// cups-ipp-utils, which ./dev installs) makes the constructor throw, so a test that
+// needs printing fails rather than passes without it.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+using namespace std::chrono_literals;
+
+class PrintService {
+  public:
+    PrintService();
+    ~PrintService();
+    PrintService(const PrintService&) = delete;
+    PrintService& operator=(const PrintService&) = delete;
+
+    // The value of CUPS_SERVER that reaches this service.
+    const std::string& Server() const { return Server_; }
+
+    // Adds a raw queue, enabled and accepting, whose jobs are kept; optionally the
+    // service's default queue.
+    void AddQueue(const std::string& name, bool makeDefault = false);
+    // Stops or starts the queue, as cupsdisable and cupsenable do.
+    void Disable(const std::string& name);
+    void Enable(const std::string& name);
+
+    // The bytes of every job the queue's printer received so far, in order.
+    std::vector<std::string> Jobs(const std::string& name);
+    // Waits until the queue's printer received count jobs; false when timeout passes.
+    bool WaitForJobs(const std::string& name, size_t count,
+                     std::chrono::milliseconds timeout = 15s);
+
+  private:
+    void Admin(const std::vector<std::string>& argv);
+
+    std::string Dir;
+    std::string Server_;
+    int Pid = -1;
+};

@@ -1,0 +1,217 @@
+// Reports in a real terminal: the totals on the screen as a console stream, written to
+// a disk file, and printed through a private print service, byte for byte.
+#include "e2e/print_service.h"
+#include "e2e/tmux_harness.h"
+#include "records/records.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+
+namespace {
+void WriteFile(const std::string& path, const void* bytes, size_t size) {
+    std::ofstream(path, std::ios::binary)
+        .write(static_cast<const char*>(bytes), std::streamsize(size));
+}
+
+EntryRec Entry(const char* item, const char* date, double cents, const char* code) {
+    EntryRec e{};
+    e.Item.Set(item);
+    e.Date.Set(date);
+    e.Amount = ToReal6(cents);
+    e.Code.Set(code);
+    e.Cleared = ' ';
+    return e;
+}
+
+// A data directory with two definitions and three entries (one of them after 1988),
+// with the page layout given.
+void WriteData(const std::string& dir, int pageLength = 62, int topMargin = 3,
+               int bottomMargin = 6) {
+    UserSettings settings{};
+    settings.PrinterNumber = 1;
+    settings.SoundOn = 1;
+    settings.CalcDecimals.Set(2);
+    settings.PageLength.Set(pageLength);
+    settings.PageWidth.Set(80);
+    settings.LeftMargin.Set(7);
+    settings.TopMargin.Set(topMargin);
+    settings.BottomMargin.Set(bottomMargin);
+    for (ColourPair& pair : settings.WindowColors)
+        pair.Foreground.Set(7);
+    WriteFile(dir + "/qmxUSERS.DTA", &settings, sizeof settings);
+    ExpenseDef defs[2] = {};
+    defs[0].Definition.Set(" Undefined ");
+    defs[1].Family.Set("HOME");
+    defs[1].IdCode.Set("FOOD");
+    defs[1].Definition.Set("Groceries");
+    WriteFile(dir + "/qmxEXPEN.DTA", defs, sizeof defs);
+    EntryRec entries[3] = {Entry("Deposit ", "06-01-88", 150000, ""),
+                           Entry("1001", "03-03-88", 4250, "FOOD"),
+                           Entry("1002", "01-01-89", 999, "FOOD")};
+    WriteFile(dir + "/qmxENTRY.DTA", entries, sizeof entries);
+    AccountRec account{};
+    account.AccountName.Set("Checking");
+    account.Balance = ToReal6(150000 - 4250 - 999);
+    WriteFile(dir + "/qmxACCTS.DTA", &account, sizeof account);
+}
+
+const std::vector<std::string> Totals1988 = {
+    "",
+    "",
+    "",
+    "                                    Checking",
+    "",
+    "                      Totals for 01-01-88 through 12-31-88       Page  1",
+    "",
+    "       Category                       Deposits    -Expenses          Net",
+    "       -----------------------------------------------------------------",
+    "        Undefined                     1,500.00         0.00     1,500.00",
+    "                                   -----------  -----------  -----------",
+    "                                      1,500.00         0.00     1,500.00",
+    "                                   -----------  -----------  -----------",
+    "",
+    "       Groceries                          0.00        42.50       42.50-",
+    "                                   -----------  -----------  -----------",
+    "                             HOME         0.00        42.50       42.50-",
+    "                                   -----------  -----------  -----------",
+    "",
+    "       Unknown definitions                0.00         0.00         0.00",
+    "",
+    "                                   -----------  -----------  -----------",
+    "                           Totals     1,500.00        42.50     1,457.50",
+    "                                   ===========  ===========  ===========",
+};
+
+std::string Text(const std::vector<unsigned char>& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// qmx in the directory, on the register's new-entry line; with a print service, its
+// libcups reaches that service and nothing of the machine's printing setup.
+std::vector<std::string> Qmx(const std::string& dir, const PrintService* printing = nullptr) {
+    std::vector<std::string> program = {"env", "-u", "PRINTER", "-u", "LPDEST", "HOME=" + dir};
+    program.push_back("CUPS_SERVER=" + (printing ? printing->Server() : dir + "/no-cups.sock"));
+    program.push_back(QMX_BINARY);
+    return program;
+}
+
+void StartOnTheRegister(TmuxSession& qmx) {
+    ASSERT_TRUE(qmx.WaitForText("press SPACE bar")) << qmx.Screen();
+    qmx.SendKeys(" ");
+    ASSERT_TRUE(qmx.WaitForText("Check  Deposit  Service  Machine  Assign")) << qmx.Screen();
+}
+
+// F4, the 1988 range, the totals, the device key and F10; waits for the closing prompt.
+void RunTotals(TmuxSession& qmx, const std::string& deviceKey) {
+    qmx.SendKeys("{F4}");
+    ASSERT_TRUE(qmx.WaitForText("Report starting date  MM-DD-YY")) << qmx.Screen();
+    qmx.SendKeys("010188{Enter}123188{Enter}{Enter}" + deviceKey + "{F10}");
+    ASSERT_TRUE(qmx.WaitForText("Press SPACE bar to continue..")) << qmx.Screen();
+}
+
+// Space at the report's end, Esc in the dialog, F10 on the register.
+void Finish(TmuxSession& qmx) {
+    qmx.SendKeys(" ");
+    ASSERT_TRUE(qmx.WaitForText("press SPACE bar to change")) << qmx.Screen();
+    qmx.SendKeys("{Esc}");
+    ASSERT_TRUE(qmx.WaitForText("Check  Deposit  Service  Machine  Assign")) << qmx.Screen();
+    qmx.SendKeys("{F10}");
+    EXPECT_EQ(qmx.WaitForExit(), 0);
+}
+} // namespace
+
+TEST(ReportSession, TotalsOnTheScreenScrollAsAConsoleStreamToTheClosingPrompt) {
+    TempDir work;
+    WriteData(work.Path);
+    TmuxSession qmx{Qmx(work.Path), work.Path};
+    StartOnTheRegister(qmx);
+    RunTotals(qmx, "");
+    // The 24 lines fill rows 1 to 24; the last line end scrolled the dialog away and
+    // left the cursor on row 25, where the prompt stands.
+    std::vector<std::string> rows = qmx.Capture();
+    for (size_t r = 0; r < 24; ++r)
+        EXPECT_EQ(rows[r], Totals1988[r] + std::string(80 - Totals1988[r].size(), ' '))
+            << "row " << r + 1;
+    EXPECT_EQ(RowCells(rows[24], 25, 29), "Press SPACE bar to continue..");
+    Finish(qmx);
+}
+
+TEST(ReportSession, TotalsToADiskFile) {
+    TempDir work;
+    WriteData(work.Path);
+    TmuxSession qmx{Qmx(work.Path), work.Path};
+    StartOnTheRegister(qmx);
+    RunTotals(qmx, "d");
+    std::string expected;
+    for (const std::string& line : Totals1988)
+        expected += line + "\r\n";
+    EXPECT_EQ(Text(ReadFileBytes(work.Path + "/REPORT.TXT")), expected);
+    Finish(qmx);
+}
+
+TEST(ReportSession, APrintedReportReachesThePrintServiceByteForByte) {
+    PrintService printing;
+    printing.AddQueue("lpt1");
+    TempDir work;
+    WriteData(work.Path, 20, 0, 2); // two pages
+    TmuxSession qmx{Qmx(work.Path, &printing), work.Path};
+    StartOnTheRegister(qmx);
+    RunTotals(qmx, "d");
+    // The dialog comes back on the device field: the same report to the printer.
+    qmx.SendKeys(" ");
+    ASSERT_TRUE(qmx.WaitForText("press SPACE bar to change")) << qmx.Screen();
+    qmx.SendKeys("p{F10}");
+    ASSERT_TRUE(qmx.WaitForText("Press SPACE bar to continue..")) << qmx.Screen();
+    ASSERT_TRUE(printing.WaitForJobs("lpt1", 1)) << "no job reached the printer";
+    std::string disk = Text(ReadFileBytes(work.Path + "/REPORT.TXT"));
+    const std::string title = "                                    Checking\r\n";
+    size_t page2 = disk.find(title, 1);
+    ASSERT_NE(page2, std::string::npos) << disk;
+    EXPECT_EQ(printing.Jobs("lpt1")[0], disk.substr(0, page2) + "\f" + disk.substr(page2) + "\f");
+    Finish(qmx);
+    EXPECT_EQ(printing.Jobs("lpt1").size(), 1u);
+}
+
+TEST(ReportSession, AStoppedQueueIsNotReadyUntilItIsEnabled) {
+    PrintService printing;
+    printing.AddQueue("lpt1");
+    printing.Disable("lpt1");
+    TempDir work;
+    WriteData(work.Path);
+    TmuxSession qmx{Qmx(work.Path, &printing), work.Path};
+    StartOnTheRegister(qmx);
+    qmx.SendKeys("{F4}");
+    ASSERT_TRUE(qmx.WaitForText("Report starting date  MM-DD-YY")) << qmx.Screen();
+    qmx.SendKeys("010188{Enter}123188{Enter}{Enter}p{F10}");
+    const std::string notReady = "Printer not ready. SPACE when ready or Esc to abort";
+    ASSERT_TRUE(qmx.WaitForText(notReady)) << qmx.Screen();
+    // Space asks the queue again; still stopped, the question stays.
+    qmx.SendKeys(" ");
+    ASSERT_FALSE(qmx.WaitForText("Press SPACE bar to continue..", 1s)) << qmx.Screen();
+    ASSERT_TRUE(qmx.WaitForText(notReady)) << qmx.Screen();
+    printing.Enable("lpt1");
+    qmx.SendKeys(" ");
+    ASSERT_TRUE(qmx.WaitForText("Press SPACE bar to continue..")) << qmx.Screen();
+    ASSERT_TRUE(printing.WaitForJobs("lpt1", 1)) << "no job reached the printer";
+    std::string expected;
+    for (const std::string& line : Totals1988)
+        expected += line + "\r\n";
+    EXPECT_EQ(printing.Jobs("lpt1")[0], expected + "\f");
+    Finish(qmx);
+}
+
+TEST(ReportSession, PortOnePrintsOnTheDefaultQueueWhenThereIsNoLpt1) {
+    PrintService printing;
+    printing.AddQueue("office", true);
+    TempDir work;
+    WriteData(work.Path);
+    TmuxSession qmx{Qmx(work.Path, &printing), work.Path};
+    StartOnTheRegister(qmx);
+    RunTotals(qmx, "p");
+    ASSERT_TRUE(printing.WaitForJobs("office", 1)) << "no job reached the default queue";
+    EXPECT_EQ(printing.Jobs("office")[0].substr(0, 3), "\r\n\r");
+    EXPECT_EQ(printing.Jobs("office")[0].back(), '\f');
+    Finish(qmx);
+}
