@@ -73,7 +73,9 @@ TEST(Reliability, KeystrokeMonkeyLosesNothing) {
         RunOutcome run = RunScript(keys);
         // F10 ends the program; a path typed on the setup screen may name a folder that
         // is not there, where creating a file is "path not found".
-        if (run.Ended) EXPECT_TRUE(run.ExitCode == 0 || run.ExitCode == 3) << run.Message;
+        if (run.Ended) {
+            EXPECT_TRUE(run.ExitCode == 0 || run.ExitCode == 3) << run.Message;
+        }
 
         Bytes file = dir.Read("qmxENTRY.DTA");
         EXPECT_EQ(file.size() % sizeof(EntryRec), 0u);
