@@ -32,10 +32,8 @@ OutstandingList ReadKeptEntries(int32_t records) {
     return items;
 }
 
-// The sorted register replaces the entry file whole, through a new file renamed over
-// it: a failure or a crash at any moment leaves the old register or the new one, never
-// a mixture. The open entry file is then the new one.
-void ReplaceEntryFile(const OutstandingList& items) {
+// The sorted register, held whole for the file that replaces the old one.
+std::vector<EntryRec> SortedEntries(const OutstandingList& items) {
     std::vector<EntryRec> entries;
     try {
         entries.reserve(items.size());
@@ -44,11 +42,7 @@ void ReplaceEntryFile(const OutstandingList& items) {
     }
     for (const OutstandingItem& item : items)
         entries.push_back(item.Entry);
-    ReplaceFileContents(EntryFile.Name, entries.data(), entries.size() * sizeof(EntryRec));
-
-    // The lock of the data directory, not of this file, keeps other programs out.
-    CloseRecordFile(EntryFile);
-    OpenRecordFile(EntryFile, EntryFile.Name, sizeof(EntryRec));
+    return entries;
 }
 } // namespace
 
@@ -67,7 +61,7 @@ void SortEntries() {
         ShowPrompt("Sorting entries..", 5);
         SortItems(items, EntryOrder::YearDateItem, Where);
         ShowPrompt("Writing Sorted file to disk..", 5);
-        ReplaceEntryFile(items);
+        ReplaceEntryFile(SortedEntries(items));
         kept = int16_t(std::min(items.size(), size_t(MaxEntries)));
         if (kept > 0)
             EntryBuffer = items[size_t(kept - 1)].Entry;

@@ -4,6 +4,7 @@
 
 #include "reconcile/outstanding_list.h"
 #include "records/record_file.h"
+#include "records/run_error.h"
 #include "register/account.h"
 #include "register/entry_edit.h"
 #include "register/entry_file.h"
@@ -16,7 +17,9 @@
 #include "screen/video.h"
 
 #include <algorithm>
+#include <new>
 #include <string>
+#include <vector>
 
 namespace {
 const std::string Where = "Reconcile";
@@ -152,13 +155,22 @@ bool MarkItems(OutstandingList& items) {
     }
 }
 
-// Every item goes back to its record, changed or not, and reaches the disk before
-// the register takes keys again.
+// Every item goes back to its record, changed or not, and reaches the disk before the
+// register takes keys again. The marks replace the register whole, as the sort does, so
+// a failure or a crash while they are written leaves every mark or none.
 void WriteMarks(const OutstandingList& items) {
     ShowPrompt("Updating disk files please wait..", 5);
+    int32_t records = RecordCount(EntryFile);
+    std::vector<EntryRec> entries;
+    try {
+        entries.reserve(size_t(records));
+    } catch (const std::bad_alloc&) {
+        RunError(203, "Reconcile");
+    }
+    ScanEntryFile(0, records, [&entries](int32_t, const EntryRec& e) { entries.push_back(e); });
     for (const OutstandingItem& item : items)
-        WriteRecord(EntryFile, item.RecordNumber.Get(), &item.Entry);
-    SyncRecordFile(EntryFile);
+        entries[size_t(item.RecordNumber.Get())] = item.Entry;
+    ReplaceEntryFile(entries);
 }
 
 // The register back on its last entry, drawn on the window's first line.

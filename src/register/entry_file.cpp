@@ -25,3 +25,10 @@ void WriteEntry(int n) {
 void CloseEntryFile() {
     CloseRecordFile(EntryFile);
 }
+
+void ReplaceEntryFile(const std::vector<EntryRec>& entries) {
+    ReplaceFileContents(EntryFile.Name, entries.data(), entries.size() * sizeof(EntryRec));
+    // The lock of the data directory, not of this file, keeps other programs out.
+    CloseRecordFile(EntryFile);
+    OpenRecordFile(EntryFile, EntryFile.Name, sizeof(EntryRec));
+}

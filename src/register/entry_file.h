@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Record numbers are 16-bit, so a register holds at most this many entries.
 constexpr int MaxEntries = 32767;
@@ -25,3 +26,7 @@ void ReadEntry(int n);
 // Writes the entry buffer as record n and makes it reach the disk.
 void WriteEntry(int n);
 void CloseEntryFile();
+// Makes entries the whole entry file: written beside it, synced and renamed over it, so a
+// failure or a crash at any moment leaves the old register or the new one, never a
+// mixture. The open entry file is then the new one.
+void ReplaceEntryFile(const std::vector<EntryRec>& entries);
