@@ -16,16 +16,6 @@ constexpr Real6 Zero = {};
 // The amounts stand in columns 64-74.
 constexpr int AmountColumn = 64;
 
-std::string Padded(const std::string& text, int width) {
-    return text.size() < size_t(width) ? text + std::string(size_t(width) - text.size(), ' ')
-                                       : text;
-}
-
-std::string RightAligned(const std::string& text, int width) {
-    return text.size() < size_t(width) ? std::string(size_t(width) - text.size(), ' ') + text
-                                       : text;
-}
-
 // Same length and same bytes: no case folding, no trimming.
 bool SameCode(const LStr<5>& code, const LStr<5>& idCode) {
     int length = code.Length();
@@ -35,8 +25,8 @@ bool SameCode(const LStr<5>& code, const LStr<5>& idCode) {
 void EntryLine(const EntryRec& e) {
     // The cleared mark 251 prints as "c"; a blank stays a blank and 0 stays 0.
     char cleared = char(e.Cleared % 152);
-    ReportLine("    " + Padded(e.Code.Text(), 6) + Padded(e.Item.Text(), 9) +
-               Padded(e.Date.Text(), 8) + " " + Padded(e.Description.Text(), 35) +
+    ReportLine("    " + LeftAligned(e.Code.Text(), 6) + LeftAligned(e.Item.Text(), 9) +
+               LeftAligned(e.Date.Text(), 8) + " " + LeftAligned(e.Description.Text(), 35) +
                ReportAmount(RealValue(e.Amount)) + " " + std::string(1, cleared));
 }
 

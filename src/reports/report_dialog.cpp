@@ -17,8 +17,6 @@
 #include "screen/video.h"
 #include "screen/windows.h"
 
-#include <cctype>
-
 namespace {
 constexpr int ReportHelp = 7;
 constexpr int FieldCount = 5;
@@ -44,7 +42,7 @@ int ChoiceKey() {
         OpenFieldTool(ReportKey);
         HelpContext = ReportHelp;
     }
-    ReportKey = std::toupper(ReportKey);
+    ReportKey = FoldedKey(ReportKey);
     return ReportKey;
 }
 

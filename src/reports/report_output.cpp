@@ -11,8 +11,6 @@
 #include "screen/prompt.h"
 #include "screen/video.h"
 
-#include <cctype>
-
 int ReportKey = 0;
 bool ReportOk = false;
 int PageNumber = 0;
@@ -58,7 +56,7 @@ bool AgreeToOverwrite() {
     ShowPrompt("File Exists! Overwrite it? Y/N", 5);
     for (;;) {
         ReportKey = ReadAnswerKey();
-        int answer = std::toupper(ReportKey);
+        int answer = FoldedKey(ReportKey);
         if (answer == 'Y') return true;
         if (answer == 'N' || ReportKey == KeyEsc) return false;
     }

@@ -18,16 +18,6 @@ namespace {
 constexpr Real6 Zero = {};
 constexpr int CategoryWidth = 28;
 
-std::string Padded(const std::string& text, int width) {
-    return text.size() < size_t(width) ? text + std::string(size_t(width) - text.size(), ' ')
-                                       : text;
-}
-
-std::string RightAligned(const std::string& text, int width) {
-    return text.size() < size_t(width) ? std::string(size_t(width) - text.size(), ' ') + text
-                                       : text;
-}
-
 // Every body line starts with the left margin, one blank at the least.
 std::string Margin() {
     int width = Settings.LeftMargin.Get();
@@ -112,7 +102,7 @@ void TotalsReport() {
     for (int i = 1; i <= ExpenseCount; ++i) {
         const ExpenseDef& def = ExpenseTable[i];
         if (def.Family.Text() != CurrentFamily.Text()) FamilySubtotal();
-        AmountsLine(Padded(def.Definition.Text(), CategoryWidth), CategoryTotals[i].Deposits,
+        AmountsLine(LeftAligned(def.Definition.Text(), CategoryWidth), CategoryTotals[i].Deposits,
                     CategoryTotals[i].Expenses);
         CurrentFamily = def.Family;
         AddTo(FamilyDeposits, CategoryTotals[i].Deposits);
@@ -128,7 +118,7 @@ void TotalsReport() {
     }
     if (LineCount >= Settings.PageLength.Get() - 5) TotalsPageHeader();
     FamilySubtotal();
-    AmountsLine(Padded("Unknown definitions", CategoryWidth), CategoryTotals[0].Deposits,
+    AmountsLine(LeftAligned("Unknown definitions", CategoryWidth), CategoryTotals[0].Deposits,
                 CategoryTotals[0].Expenses);
     ReportLine();
     RuleLine('-');
