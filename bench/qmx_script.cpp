@@ -16,6 +16,7 @@
 #include <string>
 #include <strings.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 constexpr const char* Usage =
@@ -30,37 +31,70 @@ constexpr const char* Usage =
     "normally or waits for a key the script no longer has, else with the program's\n"
     "exit code. --screen then prints the 25 screen rows.\n";
 
-// "{Up*3}" becomes "{Up}{Up}{Up}": a walk over a full register does not fit in one
-// command-line argument otherwise.
-std::string ExpandRepeats(const std::string& keys) {
-    std::string out;
+struct Token {
+    std::string Notation; // one key in the notation, or plain text
+    long Count;           // how many times it is typed
+};
+
+// Splits keys at each {NAME*N}; everything else stays notation typed once.
+std::vector<Token> Tokens(const std::string& keys) {
+    std::vector<Token> tokens;
+    std::string plain;
     for (size_t i = 0; i < keys.size(); ++i) {
         if (keys[i] == '{' && i + 1 < keys.size() && keys[i + 1] == '{') {
-            out += "{{";
+            plain += "{{";
             ++i;
             continue;
         }
-        if (keys[i] != '{') {
-            out += keys[i];
+        size_t close = keys[i] == '{' ? keys.find('}', i) : std::string::npos;
+        if (keys[i] == '{' && close == std::string::npos)
+            throw std::invalid_argument("unclosed { in keys");
+        std::string name = keys[i] == '{' ? keys.substr(i + 1, close - i - 1) : "";
+        size_t star = name.rfind('*');
+        if (star == std::string::npos || star == 0) {
+            plain += keys[i];
             continue;
         }
-        size_t close = keys.find('}', i);
-        if (close == std::string::npos) throw std::invalid_argument("unclosed { in keys");
-        std::string name = keys.substr(i + 1, close - i - 1);
-        size_t star = name.rfind('*');
-        long count = 1;
-        if (star != std::string::npos && star > 0) {
-            char* end = nullptr;
-            count = std::strtol(name.c_str() + star + 1, &end, 10);
-            if (*end != '\0' || count < 0)
-                throw std::invalid_argument("bad count in {" + name + "}");
-            name.resize(star);
-        }
-        for (long n = 0; n < count; ++n)
-            out += "{" + name + "}";
+        char* end = nullptr;
+        long count = std::strtol(name.c_str() + star + 1, &end, 10);
+        if (*end != '\0' || count < 0) throw std::invalid_argument("bad count in {" + name + "}");
+        if (!plain.empty()) tokens.push_back({plain, 1});
+        plain.clear();
+        tokens.push_back({"{" + name.substr(0, star) + "}", count});
         i = close;
     }
-    return out;
+    if (!plain.empty()) tokens.push_back({plain, 1});
+    return tokens;
+}
+
+// The bytes a key of the notation stands for, found by queueing it alone and reading
+// it back; empty when they cannot stand as plain characters (a Break, or a "{").
+std::string KeyBytes(const std::string& notation) {
+    if (strcasecmp(notation.c_str(), "{Break}") == 0) return "";
+    ScriptKeys(notation);
+    std::string bytes;
+    while (ScriptKeysLeft() > 0)
+        bytes += char(HostReadKey());
+    return bytes.find('{') == std::string::npos ? bytes : "";
+}
+
+// Queues the keys. A repeated key is queued as the plain bytes it stands for: a walk
+// over a full register would otherwise spend a twentieth of its time parsing names.
+void QueueKeys(const std::string& keys, bool title) {
+    std::vector<Token> tokens = Tokens(keys);
+    // Read back before anything else is queued, as the queue gives keys from its front.
+    std::vector<std::string> repeated;
+    for (const Token& t : tokens)
+        repeated.push_back(t.Count != 1 ? KeyBytes(t.Notation) : "");
+    if (title) ScriptKeys(" ");
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        std::string once = repeated[i].empty() ? tokens[i].Notation : repeated[i];
+        std::string all;
+        all.reserve(once.size() * size_t(tokens[i].Count));
+        for (long n = 0; n < tokens[i].Count; ++n)
+            all += once;
+        ScriptKeys(all);
+    }
 }
 
 // The settings file, under any spelling of its name, as qmx finds it.
@@ -118,8 +152,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        if (title && HasSettingsFile()) ScriptKeys(" ");
-        ScriptKeys(ExpandRepeats(argv[arg + 1]));
+        QueueKeys(argv[arg + 1], title && HasSettingsFile());
     } catch (const std::invalid_argument& e) {
         std::fprintf(stderr, "qmx_script: %s\n", e.what());
         return 2;

@@ -252,36 +252,37 @@ def bench_size(b, n):
                     floor_label="1 record read + 1 presentation", targets=[("floor", 3, "within")]))
 
     # The totals report to disk.
-    lines = os.path.join(d, "totals-lines.txt")
+    lines = os.path.join(d, "report-lines.txt")
     for kind, name, ledger_args, hledger_args, check in (
             ("t", "totals report to disk", ["balance"], ["balance"], check_totals_report),
             ("d", "detail report to disk", ["register", "expenses"], ["register", "expenses"],
              check_detail_report)):
         keys = REPORT_KEYS % kind
-        if os.path.exists(report):
-            os.unlink(report)
-        screen = b.screen_after(reg, keys)
-        if not os.path.exists(report):
-            rows.append(Row(name, Timed(error="not built yet")))
-            continue
-        check(report, journal)
-        shutil.copy(report, lines)
-        prepare = "rm -f %s" % shell_words([report])
-        row = Row(name, b.measure(b.script(reg, keys), prepare=prepare))
+        row = Row(name, Timed(error="not built yet"))
         ledger_out = os.path.join(d, "ledger-out.txt")
+        # ledger's runs are timed also while the qmx report is not built: they give the
+        # memory every scenario is held to.
         row.equivalents.append(("ledger " + " ".join(ledger_args),
                                 b.measure(["ledger", "-f", journal, "-o", ledger_out] + ledger_args,
                                           slow=True)))
         row.equivalents.append(("hledger " + " ".join(hledger_args),
                                 b.measure(["hledger", "-f", journal] + hledger_args +
                                           ["-o", ledger_out], slow=True)))
+        row.targets = [("ledger", 20, "faster"), ("floor", 3, "within")] if kind == "t" else \
+            [("ledger", 40, "faster")]
+        rows.append(row)
+        if os.path.exists(report):
+            os.unlink(report)
+        b.screen_after(reg, keys)
+        if not os.path.exists(report):
+            continue
+        check(report, journal)
+        shutil.copy(report, lines)
+        prepare = "rm -f %s" % shell_words([report])
+        row.qmx = b.measure(b.script(reg, keys), prepare=prepare)
         if kind == "t":
             row.floor = b.measure([floor, "report", reg, lines, os.path.join(reg, "FLOOR.TXT")])
             row.floor_label = "read entries + write the lines"
-            row.targets = [("ledger", 20, "faster"), ("floor", 3, "within")]
-        else:
-            row.targets = [("ledger", 40, "faster")]
-        rows.append(row)
     if os.path.exists(report):
         os.unlink(report)
 
