@@ -13,12 +13,26 @@
 
 int HelpContext = 3;
 
+#ifndef QMX_INSTALLED_HELP
+#define QMX_INSTALLED_HELP "" // no install prefix: no copy to fall back on
+#endif
+const char* InstalledHelpFile = QMX_INSTALLED_HELP;
+
 namespace {
 struct HelpPage {
     uint8_t Cells[ScreenRows][ScreenCols];
     uint8_t Unused[HelpPageBytes - ScreenRows * ScreenCols];
 };
 static_assert(sizeof(HelpPage) == HelpPageBytes);
+
+// A file shorter than one page has nothing to show: it counts as missing.
+bool OpenHelpFile(RecordFile& file, const std::string& name) {
+    if (!FileExists(name)) return false;
+    OpenRecordFile(file, name, HelpPageBytes, Access::ReadOnly);
+    if (RecordCount(file) > 0) return true;
+    CloseRecordFile(file);
+    return false;
+}
 
 void ShowCredit() {
     WriteCentred(12, 20, 60, 143, "qmx, a checkbook manager for the terminal");
@@ -43,15 +57,9 @@ void ShowHelp(int page) {
     HideCursor();
     std::string name = (Settings.HelpPath.Text() + "QMXHELP.DTA").substr(0, 80);
     RecordFile file;
-    bool found = FileExists(name);
-    if (found) {
-        OpenRecordFile(file, name, HelpPageBytes, Access::ReadOnly);
-        // A file shorter than one page has nothing to show: it counts as missing.
-        if (RecordCount(file) == 0) {
-            CloseRecordFile(file);
-            found = false;
-        }
-    }
+    bool found = OpenHelpFile(file, name);
+    // An installed qmx started in any directory still has its pages.
+    if (!found && *InstalledHelpFile) found = OpenHelpFile(file, InstalledHelpFile);
     if (!found) {
         ShowPrompt("Unable to find " + name + " press SPACE bar..", 5);
     } else {

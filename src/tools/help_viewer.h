@@ -7,6 +7,10 @@ constexpr int HelpPageBytes = 2048;
 // The page shown once at start-up, checked against the total qmx was built with.
 constexpr int TitlePage = 2;
 
+// The help file where installing qmx puts it, shown when the help directory holds none;
+// empty when the build names no install prefix. Tests point it where they like.
+extern const char* InstalledHelpFile;
+
 // Adds up bytes 0..2046 of the title page and compares the sum with the total of the
 // title page qmx is delivered with. A key waiting cuts the sum short, and the page then
 // counts as altered.

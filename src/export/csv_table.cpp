@@ -1,0 +1,32 @@
+// Writing the CSV table of a register.
+#include "export/csv_table.h"
+
+#include "export/export_entries.h"
+
+#include <vector>
+
+std::string CsvTable(const DataFolder& folder) {
+    std::string out = "date,kind,check number,description,code,family,definition,amount,cleared,"
+                      "deleted\r\n";
+    for (const ExportedEntry& e : ExportedEntries(folder, true)) {
+        std::string family, definition;
+        if (e.Definition) {
+            family = Cp437ToUtf8(e.Definition->Family.Text());
+            definition = Cp437ToUtf8(e.Definition->Definition.Text());
+        }
+        std::vector<std::string> fields = {IsoDate(e.Date),
+                                           KindName(e.Kind),
+                                           e.CheckNumber,
+                                           e.Description,
+                                           e.Code,
+                                           family,
+                                           definition,
+                                           CentsText(SignedCents(e)),
+                                           e.Cleared ? "true" : "false",
+                                           e.Deleted ? "true" : "false"};
+        for (size_t i = 0; i < fields.size(); ++i)
+            out += (i ? "," : "") + CsvField(fields[i]);
+        out += "\r\n";
+    }
+    return out;
+}

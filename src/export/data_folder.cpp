@@ -1,0 +1,139 @@
+// Reading a data directory for an export: the three data files, checked before use.
+#include "export/data_folder.h"
+
+#include "platform/files.h"
+#include "records/record_file.h"
+#include "records/run_error.h"
+
+#include <cstring>
+#include <sys/stat.h>
+
+namespace {
+constexpr const char* SettingsFile = "qmxUSERS.DTA";
+constexpr const char* EntryFile = "qmxENTRY.DTA";
+constexpr const char* AccountFile = "qmxACCTS.DTA";
+constexpr const char* ExpenseFile = "qmxEXPEN.DTA";
+constexpr const char* IntentFile = "qmxINTENT.DTA";
+constexpr size_t ExpenseSlots = 250; // what qmx loads of a longer file
+
+struct HeldLock {
+    DirectoryLock Lock;
+    ~HeldLock() { UnlockDirectory(Lock); }
+};
+
+std::string Prefix(const std::string& dir) {
+    if (dir.empty() || dir.back() == '/' || dir.back() == '\\') return dir;
+    return dir + "/";
+}
+
+std::string Where(const std::string& dir) {
+    return dir.empty() ? "the current directory" : ShownText(dir);
+}
+
+[[noreturn]] void Refuse(const std::string& message) {
+    throw ExportFailure{message};
+}
+
+template <typename Record> struct WholeFile {
+    std::vector<Record> Records;
+    long long Bytes = 0;
+};
+
+// Every record of the file, and its size, read in one go.
+template <typename Record> WholeFile<Record> ReadWhole(const std::string& name) {
+    WholeFile<Record> whole;
+    RecordFile file;
+    OpenRecordFile(file, name, sizeof(Record), Access::ReadOnly);
+    struct stat st;
+    if (OsCalls.FStat(file.Fd, &st) == 0) whole.Bytes = st.st_size;
+    whole.Records.resize(size_t(RecordCount(file)));
+    if (!whole.Records.empty())
+        ReadRecords(file, 0, int32_t(whole.Records.size()), whole.Records.data());
+    CloseRecordFile(file);
+    return whole;
+}
+
+// qmx never reads a partial record at a file's end (the next write overwrites it), so
+// the export leaves it out too, but says so.
+template <typename Record>
+void WarnOfPartialRecord(DataFolder& folder, const std::string& name,
+                         const WholeFile<Record>& whole, const char* what) {
+    long long rest = whole.Bytes % (long long)sizeof(Record);
+    if (rest == 0) return;
+    folder.Warnings.push_back(ShownText(name) + " ends in " + std::to_string(rest) +
+                              " bytes that are not a whole " + what + " (" +
+                              std::to_string(sizeof(Record)) +
+                              " bytes); qmx does not read them, and they are left out");
+}
+
+void RequireFile(const std::string& dir, const std::string& name) {
+    if (!FileExists(name))
+        Refuse(ShownText(name) + " does not exist: " + Where(dir) + " is not a qmx data directory");
+}
+} // namespace
+
+std::string DefaultDataDir() {
+    if (!FileExists(SettingsFile)) return "";
+    WholeFile<UserSettings> settings = ReadWhole<UserSettings>(SettingsFile);
+    if (settings.Records.empty())
+        Refuse(std::string(SettingsFile) + " is damaged: it holds " +
+               std::to_string(settings.Bytes) + " bytes, the settings take " +
+               std::to_string(sizeof(UserSettings)));
+    return settings.Records[0].DataPath.Text();
+}
+
+DataFolder ReadDataFolder(const std::string& dir) {
+    DataFolder folder;
+    folder.Dir = dir;
+    std::string prefix = Prefix(dir);
+    if (!dir.empty()) {
+        struct stat st;
+        if (OsCalls.Stat(HostPath(dir).c_str(), &st) != 0)
+            Refuse("the data directory " + ShownText(dir) + " does not exist");
+        if (!S_ISDIR(st.st_mode)) Refuse(ShownText(dir) + " is not a directory");
+    }
+    // A qmx on the directory writes the entry and then the account record: read between
+    // the two, they would not agree.
+    HeldLock held;
+    if (!LockDirectory(held.Lock, dir))
+        Refuse("a qmx is running on " + Where(dir) + "; export it when that qmx has ended");
+    if (FileExists(prefix + IntentFile))
+        Refuse(Where(dir) + " holds a change that qmx did not finish (" +
+               ShownText(prefix + IntentFile) + "); start qmx there once to complete it");
+    std::string entries = prefix + EntryFile;
+    std::string account = prefix + AccountFile;
+    std::string expenses = prefix + ExpenseFile;
+    RequireFile(dir, entries);
+    RequireFile(dir, account);
+    RequireFile(dir, expenses);
+
+    WholeFile<AccountRec> accountFile = ReadWhole<AccountRec>(account);
+    if (accountFile.Records.empty())
+        Refuse(ShownText(account) + " is damaged: it holds " + std::to_string(accountFile.Bytes) +
+               " bytes, an account record takes " + std::to_string(sizeof(AccountRec)));
+    folder.Account = accountFile.Records[0];
+
+    WholeFile<EntryRec> entryFile = ReadWhole<EntryRec>(entries);
+    WarnOfPartialRecord(folder, entries, entryFile, "entry");
+    folder.Entries = std::move(entryFile.Records);
+
+    WholeFile<ExpenseDef> expenseFile = ReadWhole<ExpenseDef>(expenses);
+    WarnOfPartialRecord(folder, expenses, expenseFile, "definition");
+    if (expenseFile.Records.size() > ExpenseSlots) {
+        folder.Warnings.push_back(ShownText(expenses) + " holds " +
+                                  std::to_string(expenseFile.Records.size()) +
+                                  " definitions; qmx reads the first 250, and so does the export");
+        expenseFile.Records.resize(ExpenseSlots);
+    }
+    folder.Definitions = std::move(expenseFile.Records);
+    return folder;
+}
+
+const ExpenseDef* FindDefinition(const DataFolder& folder, const EntryRec& entry) {
+    int length = entry.Code.Length();
+    for (const ExpenseDef& d : folder.Definitions)
+        if (d.IdCode.Length() == length &&
+            std::memcmp(d.IdCode.Chars, entry.Code.Chars, length) == 0)
+            return &d;
+    return nullptr;
+}

@@ -1,0 +1,74 @@
+// Classifying the register's entries for an export.
+#include "export/export_entries.h"
+
+namespace {
+EntryClass ClassOf(uint8_t kind) {
+    if (kind >= '0' && kind <= '9') return EntryClass::Check;
+    switch (kind) {
+    case 'D': return EntryClass::Deposit;
+    case 'S': return EntryClass::Service;
+    case 'M': return EntryClass::Machine;
+    case 'A': return EntryClass::Assign;
+    default: return EntryClass::Other;
+    }
+}
+
+std::string WithoutTrailingBlanks(std::string text) {
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\0'))
+        text.pop_back();
+    return text;
+}
+
+bool IsKindWord(const std::string& item) {
+    return item == "Deposit" || item == "Service" || item == "Machine" || item == "Assign";
+}
+} // namespace
+
+std::vector<ExportedEntry> ExportedEntries(const DataFolder& folder, bool withDeleted) {
+    std::vector<ExportedEntry> entries;
+    for (size_t i = 0; i < folder.Entries.size(); ++i) {
+        const EntryRec& e = folder.Entries[i];
+        ExportedEntry x;
+        x.Number = int(i) + 1;
+        x.Deleted = EntryKind(e) == DeletedMark;
+        if (x.Deleted && !withDeleted) continue;
+        std::string item = e.Item.Text();
+        if (x.Deleted) {
+            // Deleting put the "*" before the Item text; the kind is the byte behind it.
+            item.erase(0, 1);
+            x.Kind = item.empty() ? EntryClass::Other : ClassOf(uint8_t(item[0]));
+        } else {
+            x.Kind = ClassOf(EntryKind(e));
+        }
+        item = WithoutTrailingBlanks(item);
+        if (!IsKindWord(item)) x.CheckNumber = Cp437ToUtf8(item);
+        x.Description = Cp437ToUtf8(e.Description.Text());
+        x.Code = Cp437ToUtf8(e.Code.Text());
+        if (!ParseEntryDate(e.Date.Text(), x.Date))
+            throw ExportFailure{"entry " + std::to_string(x.Number) + " (\"" + x.Description +
+                                "\") has the date \"" + Cp437ToUtf8(e.Date.Text()) +
+                                "\", which is not a day of the calendar; correct it in qmx "
+                                "and export again"};
+        x.Definition = FindDefinition(folder, e);
+        x.Cents = RoundCents(RealValue(e.Amount));
+        x.Cleared = e.Cleared == ClearedMark;
+        entries.push_back(std::move(x));
+    }
+    return entries;
+}
+
+double SignedCents(const ExportedEntry& entry) {
+    return entry.Kind == EntryClass::Deposit ? entry.Cents : -entry.Cents;
+}
+
+const char* KindName(EntryClass kind) {
+    switch (kind) {
+    case EntryClass::Check: return "check";
+    case EntryClass::Deposit: return "deposit";
+    case EntryClass::Service: return "service";
+    case EntryClass::Machine: return "machine";
+    case EntryClass::Assign: return "assign";
+    case EntryClass::Other: break;
+    }
+    return "other";
+}

@@ -1,0 +1,35 @@
+// The register's entries as an export sees them: kind, full date, texts in UTF-8, the
+// definition their code finds and their amount in whole cents.
+#pragma once
+
+#include "export/data_folder.h"
+#include "export/export_text.h"
+
+#include <string>
+#include <vector>
+
+// By the byte at record offset 13, as qmx moves balances and reports.
+enum class EntryClass { Check, Deposit, Service, Machine, Assign, Other };
+
+struct ExportedEntry {
+    int Number = 0;                      // from 1, in file order
+    bool Deleted = false;                // marked with a leading "*"
+    EntryClass Kind = EntryClass::Other; // a deleted entry keeps the kind it had
+    std::string CheckNumber;             // the Item text unless it is a kind word
+    CalendarDate Date;
+    std::string Description;
+    std::string Code;
+    const ExpenseDef* Definition = nullptr; // null: the code finds none
+    double Cents = 0;                       // the stored amount, rounded to whole cents
+    bool Cleared = false;
+};
+
+// The entries in file order, the deleted ones only when asked for. Throws ExportFailure
+// for an entry whose date is not a calendar date.
+std::vector<ExportedEntry> ExportedEntries(const DataFolder& folder, bool withDeleted);
+
+// The amount with the sign of its kind: deposits add, everything else is a payment.
+double SignedCents(const ExportedEntry& entry);
+
+// "check", "deposit", "service", "machine", "assign" or "other".
+const char* KindName(EntryClass kind);

@@ -1,0 +1,43 @@
+// Texts of the data files made safe for a journal or a CSV field: code page 437 to UTF-8,
+// amounts in cents to decimals, "MM-DD-YY" dates to full calendar dates.
+//
+// Every function here gives text without control characters or line ends, whatever bytes
+// a record held: the code page's control codes become the glyphs the PC shows for them.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The UTF-8 text of code page 437 bytes; the control codes become their glyphs.
+std::string Cp437ToUtf8(std::string_view bytes);
+
+// Cents as a decimal with two places, "-" before a negative value: 123456 is "1234.56".
+// A fraction of a cent is rounded to the nearest cent.
+std::string CentsText(double cents);
+// The whole number of cents an amount is shown as.
+double RoundCents(double cents);
+
+struct CalendarDate {
+    int Year = 0;
+    int Month = 0;
+    int Day = 0;
+    auto operator<=>(const CalendarDate&) const = default;
+};
+// "MM-DD-YY" as a real calendar date, the year 00-68 read as 20YY and 69-99 as 19YY;
+// false for any other text and for days the month does not have.
+bool ParseEntryDate(std::string_view text, CalendarDate& date);
+CalendarDate DayBefore(CalendarDate date);
+// "YYYY-MM-DD".
+std::string IsoDate(const CalendarDate& date);
+
+// A journal's account names end at two spaces and split at colons; a name part keeps its
+// words with one space between them, and an empty part is named by placeholder.
+std::string AccountPart(std::string_view utf8, std::string_view placeholder);
+// A payee runs to the end of the line, but hledger starts a comment at any semicolon.
+std::string PayeeText(std::string_view utf8);
+// A transaction code is read up to its closing parenthesis.
+std::string CodeText(std::string_view utf8);
+
+// One CSV field: quoted when it holds a quote, a comma, a line end or leading or trailing
+// blanks, with its quotes doubled.
+std::string CsvField(std::string_view utf8);

@@ -1,0 +1,118 @@
+// Writing the ledger journal: account names, transaction lines and postings.
+#include "export/ledger_journal.h"
+
+#include "export/export_entries.h"
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+namespace {
+constexpr const char* OpeningAccount = "Equity:Opening Balances";
+// An assignment books an amount to a category without moving the bank balance.
+constexpr const char* AssignedAccount = "Equity:Assigned";
+constexpr size_t AmountColumn = 64; // where the amounts of the postings end
+
+struct Posting {
+    std::string Account;
+    double Cents;
+};
+
+struct Transaction {
+    CalendarDate Date;
+    bool Cleared = false;
+    std::string Code;
+    std::string Payee;
+    Posting Postings[2];
+};
+
+size_t Columns(const std::string& utf8) {
+    return size_t(std::count_if(utf8.begin(), utf8.end(),
+                                [](char c) { return (uint8_t(c) & 0xC0) != 0x80; }));
+}
+
+std::string CategoryAccount(const ExportedEntry& e) {
+    const char* root = e.Kind == EntryClass::Deposit ? "Income:" : "Expenses:";
+    if (!e.Definition) return std::string(root) + "Unknown";
+    return root + AccountPart(Cp437ToUtf8(e.Definition->Family.Text()), "(no family)") + ":" +
+           AccountPart(Cp437ToUtf8(e.Definition->Definition.Text()), "(no definition)");
+}
+
+Transaction EntryTransaction(const ExportedEntry& e, const std::string& assets) {
+    Transaction t;
+    t.Date = e.Date;
+    t.Cleared = e.Cleared;
+    t.Code = CodeText(e.CheckNumber);
+    t.Payee = PayeeText(e.Description);
+    std::string category = CategoryAccount(e);
+    switch (e.Kind) {
+    case EntryClass::Deposit:
+        t.Postings[0] = {assets, e.Cents};
+        t.Postings[1] = {category, -e.Cents};
+        break;
+    case EntryClass::Check:
+    case EntryClass::Service:
+    case EntryClass::Machine:
+        t.Postings[0] = {category, e.Cents};
+        t.Postings[1] = {assets, -e.Cents};
+        break;
+    case EntryClass::Assign:
+    case EntryClass::Other:
+        // Neither moves the balance in qmx, and its reports count both as expenses.
+        t.Postings[0] = {category, e.Cents};
+        t.Postings[1] = {AssignedAccount, -e.Cents};
+        break;
+    }
+    return t;
+}
+
+void AppendTransaction(std::string& out, const Transaction& t) {
+    out += "\n" + IsoDate(t.Date);
+    if (t.Cleared) out += " *";
+    if (!t.Code.empty())
+        out += " (" + t.Code + ")";
+    else if (!t.Payee.empty() && std::string_view("*!(").find(t.Payee[0]) != std::string::npos)
+        out += " ()"; // an empty code, or the payee's first character would be read as one
+    if (!t.Payee.empty()) out += " " + t.Payee;
+    out += "\n";
+    for (const Posting& p : t.Postings) {
+        std::string amount = CentsText(p.Cents);
+        size_t used = 4 + Columns(p.Account) + amount.size();
+        out += "    " + p.Account +
+               std::string(used + 2 <= AmountColumn ? AmountColumn - used : 2, ' ') + amount + "\n";
+    }
+}
+} // namespace
+
+std::string LedgerJournal(const DataFolder& folder, const CalendarDate& today) {
+    std::vector<ExportedEntry> entries = ExportedEntries(folder, false);
+    std::string assets =
+        "Assets:" + AccountPart(Cp437ToUtf8(folder.Account.AccountName.Text()), "(no name)");
+    // Whole cents on both sides, so that the printed amounts add up to the printed balance.
+    double opening = RoundCents(RealValue(folder.Account.Balance));
+    CalendarDate first = today;
+    std::vector<Transaction> transactions;
+    for (const ExportedEntry& e : entries) {
+        if (e.Kind != EntryClass::Assign && e.Kind != EntryClass::Other) opening -= SignedCents(e);
+        first = transactions.empty() ? e.Date : std::min(first, e.Date);
+        transactions.push_back(EntryTransaction(e, assets));
+    }
+    Transaction start;
+    start.Date = transactions.empty() ? today : DayBefore(first);
+    start.Cleared = true;
+    start.Payee = "Opening balance";
+    start.Postings[0] = {assets, opening};
+    start.Postings[1] = {OpeningAccount, -opening};
+    transactions.insert(transactions.begin(), start);
+
+    std::set<std::string> accounts;
+    for (const Transaction& t : transactions)
+        for (const Posting& p : t.Postings)
+            accounts.insert(p.Account);
+    std::string out = "; A qmx register, exported by qmxexport.\n\ncommodity 1000.00\n";
+    for (const std::string& account : accounts)
+        out += "account " + account + "\n";
+    for (const Transaction& t : transactions)
+        AppendTransaction(out, t);
+    return out;
+}

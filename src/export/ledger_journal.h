@@ -1,0 +1,16 @@
+// The register as a plain-text journal that ledger and hledger both read.
+//
+// The journal declares its commodity and every account it uses, so that the strict
+// checks of both programs pass. An opening transaction the day before the earliest
+// entry gives the account the book balance minus the effects of its entries; so the
+// asset account ends on the book balance, to the cent, whatever the entries are.
+#pragma once
+
+#include "export/data_folder.h"
+#include "export/export_text.h"
+
+#include <string>
+
+// The journal of the folder's register; today dates the opening transaction of an empty
+// register. Throws ExportFailure for an entry it cannot date.
+std::string LedgerJournal(const DataFolder& folder, const CalendarDate& today);

@@ -1,0 +1,89 @@
+// The qmxexport program: its arguments, the export written whole, and its way of failing.
+#include "export/csv_table.h"
+#include "export/data_folder.h"
+#include "export/ledger_journal.h"
+#include "platform/host.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <unistd.h>
+
+namespace {
+constexpr const char* Usage = "usage: qmxexport [--format ledger|csv] [DIR]\n";
+
+[[noreturn]] void Fail(int code, const std::string& message) {
+    std::fprintf(stderr, "qmxexport: %s\n", message.c_str());
+    std::exit(code);
+}
+
+[[noreturn]] void UsageError(const std::string& message) {
+    std::fprintf(stderr, "qmxexport: %s\n%s", message.c_str(), Usage);
+    std::exit(2);
+}
+
+CalendarDate Today() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+void WriteAll(const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::write(STDOUT_FILENO, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) Fail(1, std::string("cannot write the export: ") + std::strerror(errno));
+        done += size_t(n);
+    }
+}
+} // namespace
+
+// A failed file operation: the system's report, and nothing on standard output.
+void HostExit(int, const std::string& message) {
+    Fail(1, "cannot read the data files: " + message);
+}
+
+int main(int argc, char** argv) {
+    std::string format = "ledger";
+    std::string dir;
+    bool dirGiven = false;
+    bool options = true;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (options && arg == "--") {
+            options = false;
+        } else if (options && (arg == "--help" || arg == "-h")) {
+            std::fputs(Usage, stdout);
+            return 0;
+        } else if (options && arg == "--format") {
+            if (++i == argc) UsageError("--format needs ledger or csv");
+            format = argv[i];
+        } else if (options && arg.starts_with("--format=")) {
+            format = arg.substr(9);
+        } else if (options && arg.size() > 1 && arg[0] == '-') {
+            UsageError("unknown option " + arg);
+        } else if (!dirGiven) {
+            dir = arg;
+            dirGiven = true;
+        } else {
+            UsageError("only one directory can be exported at a time");
+        }
+    }
+    if (format != "ledger" && format != "csv")
+        UsageError("the format is ledger or csv, not " + format);
+    try {
+        if (!dirGiven) dir = DefaultDataDir();
+        DataFolder folder = ReadDataFolder(dir);
+        std::string out = format == "csv" ? CsvTable(folder) : LedgerJournal(folder, Today());
+        for (const std::string& warning : folder.Warnings)
+            std::fprintf(stderr, "qmxexport: warning: %s\n", warning.c_str());
+        WriteAll(out);
+    } catch (const ExportFailure& failure) {
+        Fail(1, failure.Message);
+    }
+    return 0;
+}

@@ -1,0 +1,123 @@
+// The qmxexport program as a shell runs it: its arguments, its default directory, and how
+// it fails: a message on standard error, exit code 1 and nothing on standard output.
+#include "export/export_files.h"
+#include "export/program_run.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace {
+const std::vector<TestEntry> Entries = {
+    {"1001", "03-02-88", 2500, "FOOD", "Grocer", true},
+    {"*1002", "03-03-88", 999, "FOOD", "gone", false},
+};
+const std::vector<TestDefinition> Definitions = {{"HOME", "FOOD", "Groceries"}};
+} // namespace
+
+TEST(QmxExport, WithoutADirectoryItExportsTheOneTheSettingsName) {
+    TempDir dir;
+    WriteDataFolder(dir, Entries, Definitions);
+    ProgramResult here = RunProgram({QMXEXPORT_BINARY}, dir.Path());
+    ASSERT_EQ(here.ExitCode, 0) << here.Err;
+    EXPECT_NE(here.Out.find("1988-03-02 * (1001) Grocer\n"), std::string::npos) << here.Out;
+
+    std::filesystem::create_directory("books");
+    for (const char* name : {"qmxENTRY.DTA", "qmxACCTS.DTA", "qmxEXPEN.DTA"})
+        std::filesystem::rename(name, std::string("books/") + name);
+    EXPECT_EQ(RunProgram({QMXEXPORT_BINARY}, dir.Path()).ExitCode, 1);
+    UserSettings settings{};
+    settings.DataPath.Set("BOOKS\\");
+    dir.Write("qmxUSERS.DTA", BytesOf(settings));
+    ProgramResult csv = RunProgram({QMXEXPORT_BINARY, "--format=csv"}, dir.Path());
+    ASSERT_EQ(csv.ExitCode, 0) << csv.Err;
+    EXPECT_EQ(csv.Out,
+              "date,kind,check number,description,code,family,definition,amount,cleared,deleted\r\n"
+              "1988-03-02,check,1001,Grocer,FOOD,HOME,Groceries,-25.00,true,false\r\n"
+              "1988-03-03,check,1002,gone,FOOD,HOME,Groceries,-9.99,false,true\r\n");
+}
+
+TEST(QmxExport, AFailureWritesOnlyAMessage) {
+    const struct {
+        const char* Name;
+        std::vector<std::string> Args; // after the program; "DIR" is the data directory
+        std::function<void(const TempDir&)> Spoil;
+        const char* Message;
+    } cases[] = {
+        {"no entry file",
+         {"DIR"},
+         [](const TempDir&) { std::filesystem::remove("qmxENTRY.DTA"); },
+         "/qmxENTRY.DTA does not exist: "},
+        {"short account",
+         {"DIR"},
+         [](const TempDir& d) { d.Write("qmxACCTS.DTA", Bytes(3, 1)); },
+         "/qmxACCTS.DTA is damaged: it holds 3 bytes"},
+        {"no calendar day",
+         {"--format", "csv", "DIR"},
+         [](const TempDir& d) {
+             Bytes e = d.Read("qmxENTRY.DTA");
+             e[sizeof(EntryRec) + 22] = '4'; // the deleted entry's month: 43
+             d.Write("qmxENTRY.DTA", e);
+         },
+         "entry 2 (\"gone\") has the date \"43-03-88\""},
+        {"a FIFO for the entries",
+         {"DIR"},
+         [](const TempDir&) {
+             std::filesystem::remove("qmxENTRY.DTA");
+             mkfifo("qmxENTRY.DTA", 0600);
+         },
+         "cannot read the data files: Runtime error 5 at open "},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        WriteDataFolder(dir, Entries, Definitions);
+        c.Spoil(dir);
+        std::vector<std::string> argv = {QMXEXPORT_BINARY};
+        for (const std::string& a : c.Args)
+            argv.push_back(a == "DIR" ? dir.Path() : a);
+        ProgramResult run = RunProgram(argv);
+        EXPECT_EQ(run.ExitCode, 1) << c.Name;
+        EXPECT_EQ(run.Out, "") << c.Name;
+        EXPECT_TRUE(run.Err.starts_with("qmxexport: ")) << c.Name << ": " << run.Err;
+        EXPECT_NE(run.Err.find(c.Message), std::string::npos) << c.Name << ": " << run.Err;
+    }
+}
+
+TEST(QmxExport, WrongArgumentsAreToldWithTheUsage) {
+    const struct {
+        std::vector<std::string> Args;
+        const char* Message;
+    } cases[] = {
+        {{"--format", "qif"}, "qmxexport: the format is ledger or csv, not qif\n"},
+        {{"--format"}, "qmxexport: --format needs ledger or csv\n"},
+        {{"-x"}, "qmxexport: unknown option -x\n"},
+        {{"a", "b"}, "qmxexport: only one directory can be exported at a time\n"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> argv = {QMXEXPORT_BINARY};
+        argv.insert(argv.end(), c.Args.begin(), c.Args.end());
+        ProgramResult run = RunProgram(argv);
+        EXPECT_EQ(run.ExitCode, 2) << c.Message;
+        EXPECT_EQ(run.Out, "");
+        EXPECT_EQ(run.Err,
+                  std::string(c.Message) + "usage: qmxexport [--format ledger|csv] [DIR]\n");
+    }
+    ProgramResult help = RunProgram({QMXEXPORT_BINARY, "--help"});
+    EXPECT_EQ(help.ExitCode, 0);
+    EXPECT_EQ(help.Out, "usage: qmxexport [--format ledger|csv] [DIR]\n");
+}
+
+TEST(QmxExport, AWarningGoesToStandardErrorAndTheExportGoesOn) {
+    TempDir dir;
+    WriteDataFolder(dir, Entries, Definitions);
+    Bytes entries = dir.Read("qmxENTRY.DTA");
+    entries.resize(entries.size() + 8, 0);
+    dir.Write("qmxENTRY.DTA", entries);
+    ProgramResult run = RunProgram({QMXEXPORT_BINARY, "--", dir.Path()});
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_NE(run.Out.find("(1001) Grocer"), std::string::npos);
+    EXPECT_EQ(run.Err, "qmxexport: warning: " + dir.Path() +
+                           "/qmxENTRY.DTA ends in 8 bytes that are not a whole entry (79 bytes); "
+                           "qmx does not read them, and they are left out\n");
+}
