@@ -35,7 +35,7 @@ std::vector<std::string> Names(const TempDir& dir) {
 const char* const DataFiles[] = {"qmxUSERS.DTA", "qmxEXPEN.DTA", "qmxACCTS.DTA", "qmxENTRY.DTA"};
 } // namespace
 
-struct CrashCase {
+struct DataCrashCase {
     const char* Name;
     FileFault::Call Call;
     const char* File;
@@ -44,12 +44,12 @@ struct CrashCase {
     int Code;
 };
 
-class CrashBetweenWrites : public ::testing::TestWithParam<CrashCase> {};
+class CrashBetweenWrites : public ::testing::TestWithParam<DataCrashCase> {};
 
 // A new deposit moves the entry file and the book balance. Whichever write fails, the
 // next start finds the register and the balance in step.
 TEST_P(CrashBetweenWrites, NextStartCompletesTheChange) {
-    const CrashCase& c = GetParam();
+    const DataCrashCase& c = GetParam();
     TempDir dir;
     WriteRegister(dir, {MakeEntry("100", 500)}, 101, 10000);
     size_t before = dir.Read("qmxENTRY.DTA").size();
@@ -77,12 +77,14 @@ TEST_P(CrashBetweenWrites, NextStartCompletesTheChange) {
 
 INSTANTIATE_TEST_SUITE_P(
     DataSafety, CrashBetweenWrites,
-    ::testing::Values(CrashCase{"AccountWrite", FileFault::Write, "qmxACCTS.DTA", EIO, 0, 162},
-                      CrashCase{"AccountSync", FileFault::Sync, "qmxACCTS.DTA", EIO, 0, 162},
-                      CrashCase{"EntryWrite", FileFault::Write, "qmxENTRY.DTA", EIO, 0, 162},
-                      CrashCase{"EntryCutShort", FileFault::Write, "qmxENTRY.DTA", ENOSPC, 67,
-                                101}),
-    [](const ::testing::TestParamInfo<CrashCase>& info) { return std::string(info.param.Name); });
+    ::testing::Values(DataCrashCase{"AccountWrite", FileFault::Write, "qmxACCTS.DTA", EIO, 0, 162},
+                      DataCrashCase{"AccountSync", FileFault::Sync, "qmxACCTS.DTA", EIO, 0, 162},
+                      DataCrashCase{"EntryWrite", FileFault::Write, "qmxENTRY.DTA", EIO, 0, 162},
+                      DataCrashCase{"EntryCutShort", FileFault::Write, "qmxENTRY.DTA", ENOSPC, 67,
+                                    101}),
+    [](const ::testing::TestParamInfo<DataCrashCase>& info) {
+        return std::string(info.param.Name);
+    });
 
 TEST(DataSafety, AChangeWhoseIntentCannotBeWrittenTouchesNoDataFile) {
     TempDir dir;
@@ -201,18 +203,18 @@ TEST(DataSafety, HugeAmountsAreWalkedOverWithoutOverflow) {
     EXPECT_EQ(BalanceShown(), "      0.00");
 }
 
-struct PathCase {
+struct DataPathCase {
     const char* Name;
     const char* DataPath;
     const char* Shown; // what the message shows of the path
 };
 
-class MissingDataDirectory : public ::testing::TestWithParam<PathCase> {};
+class MissingDataDirectory : public ::testing::TestWithParam<DataPathCase> {};
 
 // Creating a file in a directory that is not there is "path not found", and the
 // path's control bytes reach the message escaped, never the terminal.
 TEST_P(MissingDataDirectory, IsPathNotFound) {
-    const PathCase& c = GetParam();
+    const DataPathCase& c = GetParam();
     TempDir dir;
     ASSERT_EQ(symlink("/nonexistent-qmx-directory", "gone"), 0);
     UserSettings settings = DefaultSettings();
@@ -227,10 +229,12 @@ TEST_P(MissingDataDirectory, IsPathNotFound) {
 
 INSTANTIATE_TEST_SUITE_P(
     DataSafety, MissingDataDirectory,
-    ::testing::Values(PathCase{"Missing", "nodir\\", "nodir\\qmxEXPEN.DTA"},
-                      PathCase{"DanglingLink", "gone\\", "gone\\qmxEXPEN.DTA"},
-                      PathCase{"ControlBytes", "\x1B[2Jx\\", "\\x1B[2Jx\\qmxEXPEN.DTA"}),
-    [](const ::testing::TestParamInfo<PathCase>& info) { return std::string(info.param.Name); });
+    ::testing::Values(DataPathCase{"Missing", "nodir\\", "nodir\\qmxEXPEN.DTA"},
+                      DataPathCase{"DanglingLink", "gone\\", "gone\\qmxEXPEN.DTA"},
+                      DataPathCase{"ControlBytes", "\x1B[2Jx\\", "\\x1B[2Jx\\qmxEXPEN.DTA"}),
+    [](const ::testing::TestParamInfo<DataPathCase>& info) {
+        return std::string(info.param.Name);
+    });
 
 // A second qmx is refused before it creates anything in the directory the first holds.
 TEST(DataSafety, AHeldDirectoryIsRefusedBeforeAnyFileIsCreated) {

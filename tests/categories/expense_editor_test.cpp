@@ -57,7 +57,7 @@ TEST(ExpenseEditor, OpensItsFramedWindowOnTheFirstDefinitions) {
     EXPECT_EQ(HelpContext, 1);
 }
 
-struct PagingCase {
+struct EditorPagingCase {
     const char* Name;
     int Count;
     std::string Keys; // after F6 opened the editor
@@ -65,10 +65,10 @@ struct PagingCase {
     int First, Last;  // the slots the list shows from row 1 (First 0: none)
 };
 
-class ExpensePaging : public ::testing::TestWithParam<PagingCase> {};
+class ExpensePaging : public ::testing::TestWithParam<EditorPagingCase> {};
 
 TEST_P(ExpensePaging, MovesTheCursorAndTheList) {
-    const PagingCase& c = GetParam();
+    const EditorPagingCase& c = GetParam();
     TempDir dir;
     std::vector<ExpenseDef> defs = Numbered(c.Count);
     WriteEditorFiles(dir, defs);
@@ -80,21 +80,23 @@ TEST_P(ExpensePaging, MovesTheCursorAndTheList) {
 INSTANTIATE_TEST_SUITE_P(
     ExpenseEditor, ExpensePaging,
     ::testing::Values(
-        PagingCase{"PgDnKeepsTheRow", 20, Rep("{Down}", 9) + "{PgDn}", 20, 10, 11, 20},
-        PagingCase{"PgUpBackShowsTheTop", 20, Rep("{Down}", 9) + "{PgDn}{PgUp}", 5, 5, 1, 15},
-        PagingCase{"PgUpNearTheTop", 20, "{PgDn}{Down}{Down}{PgUp}", 3, 3, 1, 15},
-        PagingCase{"PgDnOnToAShortPage", 20, "{Down}{Down}{PgDn}", 18, 3, 16, 20},
-        PagingCase{"DownOnRow15Scrolls", 20, Rep("{Down}", 15), 16, 15, 2, 16},
-        PagingCase{"UpOnRow1Scrolls", 20, "{PgDn}{Up}", 15, 1, 15, 20},
-        PagingCase{"DownAndPgDnStopAtTheLast", 3, "{Down}{Down}{Down}{PgDn}", 3, 3, 1, 3},
-        PagingCase{"UpAndPgUpStopAtTheFirst", 3, "{Down}{Up}{Up}{PgUp}", 1, 1, 1, 3},
-        PagingCase{"EmptyTableIgnoresMovesRightAndDel", 0, "{Up}{Down}{PgUp}{PgDn}{Right}{Del}", 1,
-                   1, 0, 0},
-        PagingCase{"FullTableToItsEndAndBack", 250, Rep("{PgDn}", 17) + "{Up}{Up}", 248, 1, 248,
-                   250},
-        PagingCase{"ReopensAroundTheSameDefinition", 20, Rep("{Down}", 9) + "{PgDn}{Esc}{F6}{Up}",
-                   19, 1, 19, 20}),
-    [](const ::testing::TestParamInfo<PagingCase>& info) { return std::string(info.param.Name); });
+        EditorPagingCase{"PgDnKeepsTheRow", 20, Rep("{Down}", 9) + "{PgDn}", 20, 10, 11, 20},
+        EditorPagingCase{"PgUpBackShowsTheTop", 20, Rep("{Down}", 9) + "{PgDn}{PgUp}", 5, 5, 1, 15},
+        EditorPagingCase{"PgUpNearTheTop", 20, "{PgDn}{Down}{Down}{PgUp}", 3, 3, 1, 15},
+        EditorPagingCase{"PgDnOnToAShortPage", 20, "{Down}{Down}{PgDn}", 18, 3, 16, 20},
+        EditorPagingCase{"DownOnRow15Scrolls", 20, Rep("{Down}", 15), 16, 15, 2, 16},
+        EditorPagingCase{"UpOnRow1Scrolls", 20, "{PgDn}{Up}", 15, 1, 15, 20},
+        EditorPagingCase{"DownAndPgDnStopAtTheLast", 3, "{Down}{Down}{Down}{PgDn}", 3, 3, 1, 3},
+        EditorPagingCase{"UpAndPgUpStopAtTheFirst", 3, "{Down}{Up}{Up}{PgUp}", 1, 1, 1, 3},
+        EditorPagingCase{"EmptyTableIgnoresMovesRightAndDel", 0,
+                         "{Up}{Down}{PgUp}{PgDn}{Right}{Del}", 1, 1, 0, 0},
+        EditorPagingCase{"FullTableToItsEndAndBack", 250, Rep("{PgDn}", 17) + "{Up}{Up}", 248, 1,
+                         248, 250},
+        EditorPagingCase{"ReopensAroundTheSameDefinition", 20,
+                         Rep("{Down}", 9) + "{PgDn}{Esc}{F6}{Up}", 19, 1, 19, 20}),
+    [](const ::testing::TestParamInfo<EditorPagingCase>& info) {
+        return std::string(info.param.Name);
+    });
 
 TEST(ExpenseEditor, InsertOpensABlankSlotAtTheCursorAndEscInItKeepsIt) {
     TempDir dir;

@@ -38,17 +38,17 @@ TEST(Register, AddingACheckStoresItAndMovesBothBalances) {
     EXPECT_EQ(ScreenText(25, 30, 22), "Function key or arrows");
 }
 
-struct KindCase {
+struct RegisterKindCase {
     const char* Key;
     const char* Item;
     double BalanceChange;
     uint8_t Cleared; // F10 ends before the cleared field: a new entry keeps 0
 };
 
-class RegisterKind : public ::testing::TestWithParam<KindCase> {};
+class RegisterKind : public ::testing::TestWithParam<RegisterKindCase> {};
 
 TEST_P(RegisterKind, StartsItsEntryAndMovesTheBalanceByItsKind) {
-    const KindCase& c = GetParam();
+    const RegisterKindCase& c = GetParam();
     TempDir dir;
     WriteRegister(dir, {}, 7, 10000);
     RunOutcome run = RunScript(std::string(c.Key) + "{Tab}{Tab}4000{F10}");
@@ -63,12 +63,15 @@ TEST_P(RegisterKind, StartsItsEntryAndMovesTheBalanceByItsKind) {
     EXPECT_EQ(RealValue(ReadAccount(dir).NextCheck), std::string(c.Item) == "7" ? 8 : 7);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Register, RegisterKind,
-    ::testing::Values(KindCase{"d", "Deposit ", 4000, 0}, KindCase{"S", "Service ", -4000, 0},
-                      KindCase{"m", "Machine ", -4000, 0},
-                      KindCase{"a", "Assign  ", 0, ClearedMark}, KindCase{"c", "7", -4000, 0}),
-    [](const ::testing::TestParamInfo<KindCase>& info) { return std::string(info.param.Key); });
+INSTANTIATE_TEST_SUITE_P(Register, RegisterKind,
+                         ::testing::Values(RegisterKindCase{"d", "Deposit ", 4000, 0},
+                                           RegisterKindCase{"S", "Service ", -4000, 0},
+                                           RegisterKindCase{"m", "Machine ", -4000, 0},
+                                           RegisterKindCase{"a", "Assign  ", 0, ClearedMark},
+                                           RegisterKindCase{"c", "7", -4000, 0}),
+                         [](const ::testing::TestParamInfo<RegisterKindCase>& info) {
+                             return std::string(info.param.Key);
+                         });
 
 TEST(Register, EscInANewEntryWritesNothing) {
     TempDir dir;

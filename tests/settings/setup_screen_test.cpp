@@ -116,17 +116,17 @@ TEST(SetupScreen, OpensWithEveryLineAndTheLabelsInTheirClassColours) {
     EXPECT_EQ(CursorCol, 21);
 }
 
-struct MoveCase {
+struct SetupMoveCase {
     const char* Name;
     const char* Keys; // after F7
     int Row, Col;     // where the cursor waits
     const char* Prompt;
 };
 
-class SetupMove : public ::testing::TestWithParam<MoveCase> {};
+class SetupMove : public ::testing::TestWithParam<SetupMoveCase> {};
 
 TEST_P(SetupMove, LandsOnTheFieldItNames) {
-    const MoveCase& c = GetParam();
+    const SetupMoveCase& c = GetParam();
     TempDir dir;
     WriteRegister(dir, {});
     RunOutcome run = RunScript(std::string("{F7}") + c.Keys);
@@ -143,37 +143,41 @@ const char* const ColourP = "SPACE Bar changes background color";
 INSTANTIATE_TEST_SUITE_P(
     SetupScreen, SetupMove,
     ::testing::Values(
-        MoveCase{"StartsOnTheDataDirectory", "", 6, 21, PathP},
-        MoveCase{"TabGoesToTheHelpDirectory", "{Tab}", 7, 21, PathP},
-        MoveCase{"TabAdvancesThroughTheValueFields", "{Tab}{Tab}", 8, 21,
-                 "Choose a number key 1, 2, or 3"},
-        MoveCase{"DownReachesTheSoundSwitch", "{Down}{Down}{Down}", 9, 24,
-                 "Press SPACE Bar to change."},
-        MoveCase{"ReturnReachesTheFirstColourRow", "{Enter}{Enter}{Enter}{Enter}{Enter}", 12, 40,
-                 ColourP},
-        MoveCase{"TabDoesNothingOnAColourRow", "{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}", 12, 40,
-                 ColourP},
-        MoveCase{"UpFromTheFirstColourRowReachesDecimals", "{Down}{Down}{Down}{Down}{Down}{Up}", 10,
-                 21, "Choose a number key between 0 and 5"},
-        MoveCase{"UpFromTheDataDirectoryReachesTheLastColourRow", "{Up}", 17, 40, ColourP},
-        MoveCase{"UpWalksBackThroughTheColourRows", "{Up}{Up}{Up}", 15, 40, ColourP},
-        MoveCase{"ReturnOnTheLastColourRowGoesToTheDataDirectory", "{Up}{Enter}", 6, 21, PathP},
-        MoveCase{"DownWalksTheWholeListRound",
-                 "{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Tab}", 7, 21,
-                 PathP},
-        MoveCase{"UpFromTheHelpDirectory", "{Tab}{Up}", 6, 21, PathP}),
-    [](const ::testing::TestParamInfo<MoveCase>& info) { return std::string(info.param.Name); });
+        SetupMoveCase{"StartsOnTheDataDirectory", "", 6, 21, PathP},
+        SetupMoveCase{"TabGoesToTheHelpDirectory", "{Tab}", 7, 21, PathP},
+        SetupMoveCase{"TabAdvancesThroughTheValueFields", "{Tab}{Tab}", 8, 21,
+                      "Choose a number key 1, 2, or 3"},
+        SetupMoveCase{"DownReachesTheSoundSwitch", "{Down}{Down}{Down}", 9, 24,
+                      "Press SPACE Bar to change."},
+        SetupMoveCase{"ReturnReachesTheFirstColourRow", "{Enter}{Enter}{Enter}{Enter}{Enter}", 12,
+                      40, ColourP},
+        SetupMoveCase{"TabDoesNothingOnAColourRow", "{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}", 12,
+                      40, ColourP},
+        SetupMoveCase{"UpFromTheFirstColourRowReachesDecimals",
+                      "{Down}{Down}{Down}{Down}{Down}{Up}", 10, 21,
+                      "Choose a number key between 0 and 5"},
+        SetupMoveCase{"UpFromTheDataDirectoryReachesTheLastColourRow", "{Up}", 17, 40, ColourP},
+        SetupMoveCase{"UpWalksBackThroughTheColourRows", "{Up}{Up}{Up}", 15, 40, ColourP},
+        SetupMoveCase{"ReturnOnTheLastColourRowGoesToTheDataDirectory", "{Up}{Enter}", 6, 21,
+                      PathP},
+        SetupMoveCase{"DownWalksTheWholeListRound",
+                      "{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Tab}", 7,
+                      21, PathP},
+        SetupMoveCase{"UpFromTheHelpDirectory", "{Tab}{Up}", 6, 21, PathP}),
+    [](const ::testing::TestParamInfo<SetupMoveCase>& info) {
+        return std::string(info.param.Name);
+    });
 
-struct FilterCase {
+struct SetupFilterCase {
     const char* Name;
     const char* Keys; // after F7; they end with F10, which saves
     int Printer, Sound, Decimals;
 };
 
-class SetupFilter : public ::testing::TestWithParam<FilterCase> {};
+class SetupFilter : public ::testing::TestWithParam<SetupFilterCase> {};
 
 TEST_P(SetupFilter, KeepsOnlyTheKeysItsFieldTakes) {
-    const FilterCase& c = GetParam();
+    const SetupFilterCase& c = GetParam();
     TempDir dir;
     WriteRegister(dir, {});
     RunOutcome run = RunScript(std::string("{F7}") + c.Keys);
@@ -188,17 +192,19 @@ TEST_P(SetupFilter, KeepsOnlyTheKeysItsFieldTakes) {
 INSTANTIATE_TEST_SUITE_P(
     SetupScreen, SetupFilter,
     ::testing::Values(
-        FilterCase{"PrinterRefusesFour", "{Tab}{Tab}4{F10}", 1, 1, 2},
-        FilterCase{"PrinterTakesTheLastOfOneToThree", "{Tab}{Tab}23{F10}", 3, 1, 2},
-        FilterCase{"PrinterIgnoresLettersZeroAndF1", "{Tab}{Tab}2x0{F1}{F10}", 2, 1, 2},
-        FilterCase{"SoundToggledByALetter", "{Tab}{Tab}{Tab}x{F10}", 1, 0, 2},
-        FilterCase{"SoundToggledTwiceBySpace", "{Tab}{Tab}{Tab}  {F10}", 1, 1, 2},
-        FilterCase{"SoundToggledByF1", "{Tab}{Tab}{Tab}{F1}{F10}", 1, 0, 2},
-        FilterCase{"SoundLeftByTabUntouched", "{Tab}{Tab}{Tab}{Tab}{F10}", 1, 1, 2},
-        FilterCase{"DecimalsRefuseSix", "{Tab}{Tab}{Tab}{Tab}6{F10}", 1, 1, 2},
-        FilterCase{"DecimalsTakeFiveThenZero", "{Tab}{Tab}{Tab}{Tab}50{F10}", 1, 1, 0},
-        FilterCase{"DecimalsIgnoreF1AndMinus", "{Tab}{Tab}{Tab}{Tab}5-{F1}{F10}", 1, 1, 5}),
-    [](const ::testing::TestParamInfo<FilterCase>& info) { return std::string(info.param.Name); });
+        SetupFilterCase{"PrinterRefusesFour", "{Tab}{Tab}4{F10}", 1, 1, 2},
+        SetupFilterCase{"PrinterTakesTheLastOfOneToThree", "{Tab}{Tab}23{F10}", 3, 1, 2},
+        SetupFilterCase{"PrinterIgnoresLettersZeroAndF1", "{Tab}{Tab}2x0{F1}{F10}", 2, 1, 2},
+        SetupFilterCase{"SoundToggledByALetter", "{Tab}{Tab}{Tab}x{F10}", 1, 0, 2},
+        SetupFilterCase{"SoundToggledTwiceBySpace", "{Tab}{Tab}{Tab}  {F10}", 1, 1, 2},
+        SetupFilterCase{"SoundToggledByF1", "{Tab}{Tab}{Tab}{F1}{F10}", 1, 0, 2},
+        SetupFilterCase{"SoundLeftByTabUntouched", "{Tab}{Tab}{Tab}{Tab}{F10}", 1, 1, 2},
+        SetupFilterCase{"DecimalsRefuseSix", "{Tab}{Tab}{Tab}{Tab}6{F10}", 1, 1, 2},
+        SetupFilterCase{"DecimalsTakeFiveThenZero", "{Tab}{Tab}{Tab}{Tab}50{F10}", 1, 1, 0},
+        SetupFilterCase{"DecimalsIgnoreF1AndMinus", "{Tab}{Tab}{Tab}{Tab}5-{F1}{F10}", 1, 1, 5}),
+    [](const ::testing::TestParamInfo<SetupFilterCase>& info) {
+        return std::string(info.param.Name);
+    });
 
 TEST(SetupScreen, ValuesShowAsSoonAsTheyChange) {
     TempDir dir;
@@ -211,16 +217,16 @@ TEST(SetupScreen, ValuesShowAsSoonAsTheyChange) {
     EXPECT_EQ(SetupLine(7), Padded("   Printer Number :2"));
 }
 
-struct PathCase {
+struct SetupPathCase {
     const char* Name;
     const char* Typed;
     const char* Stored;
 };
 
-class SetupPath : public ::testing::TestWithParam<PathCase> {};
+class SetupPath : public ::testing::TestWithParam<SetupPathCase> {};
 
 TEST_P(SetupPath, IsStoredAsTypedWithAFinalSeparator) {
-    const PathCase& c = GetParam();
+    const SetupPathCase& c = GetParam();
     TempDir dir;
     WriteRegister(dir, {});
     // The help path, so that F10 keeps the session on this directory.
@@ -231,17 +237,19 @@ TEST_P(SetupPath, IsStoredAsTypedWithAFinalSeparator) {
 
 INSTANTIATE_TEST_SUITE_P(
     SetupScreen, SetupPath,
-    ::testing::Values(PathCase{"LinuxPath", "/home/ann/checks", "/home/ann/checks/"},
-                      PathCase{"CaseKept", "/Home/Ann/Checks", "/Home/Ann/Checks/"},
-                      PathCase{"DosPath", "A:\\DATA", "A:\\DATA/"},
-                      PathCase{"SlashKept", "books/", "books/"},
-                      PathCase{"BackslashKept", "books\\", "books\\"},
-                      PathCase{"EmptyStaysEmpty", "", ""},
-                      PathCase{"TwentyNineGetTheSeparator", "/srv/accounts/household/books",
-                               "/srv/accounts/household/books/"},
-                      PathCase{"ThirtyStayAsTyped", "/srv/accounts/household/books2",
-                               "/srv/accounts/household/books2"}),
-    [](const ::testing::TestParamInfo<PathCase>& info) { return std::string(info.param.Name); });
+    ::testing::Values(SetupPathCase{"LinuxPath", "/home/ann/checks", "/home/ann/checks/"},
+                      SetupPathCase{"CaseKept", "/Home/Ann/Checks", "/Home/Ann/Checks/"},
+                      SetupPathCase{"DosPath", "A:\\DATA", "A:\\DATA/"},
+                      SetupPathCase{"SlashKept", "books/", "books/"},
+                      SetupPathCase{"BackslashKept", "books\\", "books\\"},
+                      SetupPathCase{"EmptyStaysEmpty", "", ""},
+                      SetupPathCase{"TwentyNineGetTheSeparator", "/srv/accounts/household/books",
+                                    "/srv/accounts/household/books/"},
+                      SetupPathCase{"ThirtyStayAsTyped", "/srv/accounts/household/books2",
+                                    "/srv/accounts/household/books2"}),
+    [](const ::testing::TestParamInfo<SetupPathCase>& info) {
+        return std::string(info.param.Name);
+    });
 
 TEST(SetupScreen, ColoursWrapAroundAndAreStoredAtOnce) {
     TempDir dir;

@@ -105,16 +105,16 @@ TEST_F(CalendarWindow, LastDaysAndNames) {
 }
 
 // The calendar opened from the register, on the date the scripted host gives as today.
-struct PagingCase {
+struct CalendarPagingCase {
     int Year, Month;
     const char* Keys; // typed in the calendar
     const char* Shown;
 };
 
-class CalendarPaging : public ::testing::TestWithParam<PagingCase> {};
+class CalendarPaging : public ::testing::TestWithParam<CalendarPagingCase> {};
 
 TEST_P(CalendarPaging, ShowsTheMonth) {
-    const PagingCase& c = GetParam();
+    const CalendarPagingCase& c = GetParam();
     TempDir dir;
     WriteRegister(dir, {});
     ScriptDate = {c.Year, c.Month, 15};
@@ -125,21 +125,22 @@ TEST_P(CalendarPaging, ShowsTheMonth) {
 INSTANTIATE_TEST_SUITE_P(
     Calendar, CalendarPaging,
     ::testing::Values(
-        PagingCase{2026, 12, "", " December               2026 "},
-        PagingCase{2026, 12, "{PgUp}", " January                2027 "},
-        PagingCase{2026, 12, "{PgDn}{PgDn}", " October                2026 "},
-        PagingCase{1999, 12, "{PgUp}", " January                2000 "},
-        PagingCase{2000, 1, "{PgDn}", " December               1999 "},
-        PagingCase{1988, 12, "{PgUp}", " January                1989 "},
-        PagingCase{1988, 1, "{PgDn}", " December               1987 "},
-        PagingCase{2068, 12, "{PgUp}", " January                2069 "},
-        PagingCase{2026, 3, "{PgUp}{PgDn}{PgUp}", " April                  2026 "},
+        CalendarPagingCase{2026, 12, "", " December               2026 "},
+        CalendarPagingCase{2026, 12, "{PgUp}", " January                2027 "},
+        CalendarPagingCase{2026, 12, "{PgDn}{PgDn}", " October                2026 "},
+        CalendarPagingCase{1999, 12, "{PgUp}", " January                2000 "},
+        CalendarPagingCase{2000, 1, "{PgDn}", " December               1999 "},
+        CalendarPagingCase{1988, 12, "{PgUp}", " January                1989 "},
+        CalendarPagingCase{1988, 1, "{PgDn}", " December               1987 "},
+        CalendarPagingCase{2068, 12, "{PgUp}", " January                2069 "},
+        CalendarPagingCase{2026, 3, "{PgUp}{PgDn}{PgUp}", " April                  2026 "},
         // Keys that do not close it change nothing.
-        PagingCase{2026, 3, "ax {Enter}{F1}{F2}{Up}{Home}{Bksp}", " March                  2026 "},
+        CalendarPagingCase{2026, 3, "ax {Enter}{F1}{F2}{Up}{Home}{Bksp}",
+                           " March                  2026 "},
         // The calculator opens over it and the same month is there after.
-        PagingCase{2026, 3, "{PgUp}{F3}5+{Esc}", " April                  2026 "},
-        PagingCase{2026, 3, "{PgUp}{F3}{Esc}{PgUp}", " May                    2026 "}),
-    [](const ::testing::TestParamInfo<PagingCase>& info) {
+        CalendarPagingCase{2026, 3, "{PgUp}{F3}5+{Esc}", " April                  2026 "},
+        CalendarPagingCase{2026, 3, "{PgUp}{F3}{Esc}{PgUp}", " May                    2026 "}),
+    [](const ::testing::TestParamInfo<CalendarPagingCase>& info) {
         return "Case" + std::to_string(info.index);
     });
 

@@ -209,7 +209,7 @@ void WriteDigitPages(const std::string& name, int pages) {
         .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
 }
 
-struct PageCase {
+struct HelpPageCase {
     int Asked;
     int Context;
     int Pages;
@@ -217,11 +217,11 @@ struct PageCase {
 };
 
 TEST(Help, PageNumbersOutsideTheFile) {
-    const PageCase cases[] = {
+    const HelpPageCase cases[] = {
         {0, 3, 8, '0'},  {7, 3, 8, '7'},  {7, 3, 6, '5'},  {99, 3, 6, '5'},
         {-1, 1, 8, '1'}, {-1, 7, 8, '7'}, {-9, 3, 8, '3'}, {-1, 7, 6, '5'},
     };
-    for (const PageCase& c : cases) {
+    for (const HelpPageCase& c : cases) {
         TempDir dir;
         WriteDigitPages("QMXHELP.DTA", c.Pages);
         InitVideo();
