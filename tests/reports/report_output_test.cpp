@@ -276,3 +276,29 @@ TEST(ReportPause, EscAtADetailPauseBringsTheDialogBack) {
     EXPECT_TRUE(InDeviceField());
     EXPECT_FALSE(dir.Exists("REPORT.TXT"));
 }
+
+struct ClosingCase {
+    const char* Name;
+    const char* Key;
+    bool Register; // the report screen left; else the dialog is back
+};
+
+class ReportClosingKey : public testing::TestWithParam<ClosingCase> {};
+
+TEST_P(ReportClosingKey, DecidesWhetherTheDialogComesBack) {
+    TempDir dir;
+    WriteSampleRegister(dir);
+    ASSERT_FALSE(RunScript(TotalsTo("s") + GetParam().Key).Ended);
+    EXPECT_EQ(OnTheRegister(), GetParam().Register) << Prompt();
+    EXPECT_EQ(InDeviceField(), !GetParam().Register) << Prompt();
+}
+
+// The key read last stays: Esc leaves; F10 ends on its scan code, which is not F10's
+// editing code, so the dialog comes back.
+INSTANTIATE_TEST_SUITE_P(Keys, ReportClosingKey,
+                         testing::Values(ClosingCase{"Space", " ", false},
+                                         ClosingCase{"Esc", "{Esc}", true},
+                                         ClosingCase{"F10", "{F10}", false}),
+                         [](const testing::TestParamInfo<ClosingCase>& info) {
+                             return std::string(info.param.Name);
+                         });
