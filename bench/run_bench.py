@@ -47,9 +47,8 @@ class Row:
     equivalents: list = field(default_factory=list)  # (label, Timed)
     floor: Timed | None = None
     floor_label: str = ""
-    # (what the qmx figure is held to, the factor, "faster" or "within")
+    # (what the qmx figure is held to, "ledger" or "floor", and the factor)
     targets: list = field(default_factory=list)
-    note: str = ""
 
 
 def run(cmd, cwd=None, check=True):
@@ -127,8 +126,7 @@ class Bench:
 def journal_totals(path):
     """Deposits, expenses (cents) and the number of entries under a known code."""
     deposits = expenses = known = 0
-    lines = open(path).read().split("\n\n")
-    for txn in lines:
+    for txn in open(path).read().split("\n\n"):
         postings = [l.split() for l in txn.splitlines() if l.startswith("    ")]
         if len(postings) != 2:
             continue
@@ -229,7 +227,7 @@ def bench_size(b, n):
     startup = b.measure(b.script(reg, ""))
     rows.append(Row("start-up to the new-entry prompt", startup,
                     floor=b.measure([floor, "startup", reg]),
-                    floor_label="read 3 small files + last entry", targets=[("floor", 3, "within")]))
+                    floor_label="read 3 small files + last entry", targets=[("floor", 3)]))
 
     # Up from the last entry to the first, Down back.
     walk_keys = "{Up*%d}{Down*%d}" % (n, n - 1)
@@ -249,7 +247,7 @@ def bench_size(b, n):
     floor_step = Timed((floor_walk.median - floor_none.median) / steps, floor_walk.peak_kib)
     rows.append(Row("register walk: %d Up, %d Down (whole run)" % (n, n - 1), walk))
     rows.append(Row("  one register step (walk - start-up) / %d" % steps, step, floor=floor_step,
-                    floor_label="1 record read + 1 presentation", targets=[("floor", 3, "within")]))
+                    floor_label="1 record read + 1 presentation", targets=[("floor", 3)]))
 
     # The totals report to disk.
     lines = os.path.join(d, "report-lines.txt")
@@ -268,8 +266,7 @@ def bench_size(b, n):
         row.equivalents.append(("hledger " + " ".join(hledger_args),
                                 b.measure(["hledger", "-f", journal] + hledger_args +
                                           ["-o", ledger_out], slow=True)))
-        row.targets = [("ledger", 20, "faster"), ("floor", 3, "within")] if kind == "t" else \
-            [("ledger", 40, "faster")]
+        row.targets = [("ledger", 20), ("floor", 3)] if kind == "t" else [("ledger", 40)]
         rows.append(row)
         if os.path.exists(report):
             os.unlink(report)
@@ -298,7 +295,7 @@ def bench_size(b, n):
         rows.append(Row("reconciliation listing all %d outstanding" % kept_entries(
             os.path.join(out, "qmxENTRY.DTA")), b.measure(b.script(out, "{Up}{F2}")),
             floor=b.measure([floor, "read", out, "qmxENTRY.DTA"]),
-            floor_label="read the entry file", targets=[("floor", 3, "within")]))
+            floor_label="read the entry file", targets=[("floor", 3)]))
 
     # The entry sort.
     original = os.path.join(reg, "qmxENTRY.DTA")
@@ -318,7 +315,7 @@ def bench_size(b, n):
         rows.append(Row("entry sort (%d kept of %d)" % (kept, n), sort,
                         floor=b.measure([floor, "sort", srt], prepare=prepare),
                         floor_label="std::stable_sort + 1 write, same syncs",
-                        targets=[("floor", 5, "within")]))
+                        targets=[("floor", 5)]))
 
     # qmxconv on the legacy files.
     legacy = os.path.join(d, "legacy")
@@ -333,7 +330,7 @@ def bench_size(b, n):
                     b.measure([os.path.join(b.build, "qmxconv")], cwd=cnv, prepare=prepare),
                     floor=b.measure([floor, "convert", cnv], prepare=prepare),
                     floor_label="read legacy + write new, same syncs",
-                    targets=[("floor", 3, "within")]))
+                    targets=[("floor", 3)]))
     return rows
 
 
@@ -351,43 +348,39 @@ def mib(t):
     return "-" if t is None or not t.peak_kib else "%.1f" % (t.peak_kib / 1024)
 
 
+def verdict(r, against, factor):
+    """True or False when the row's figures decide the target, None when one is missing."""
+    if r.qmx.error or not r.qmx.median > 0:
+        return None
+    if against == "ledger":
+        lt = next((t for label, t in r.equivalents if label.startswith("ledger ")), None)
+        return None if lt is None or lt.error else lt.median / r.qmx.median >= factor
+    if r.floor is None or r.floor.error or not r.floor.median > 0:
+        return None
+    return r.qmx.median / r.floor.median <= factor
+
+
 def print_table(n, rows, judge, out):
-    ledger_peak = max((t.peak_kib for r in rows for label, t in r.equivalents
-                       if label.startswith("ledger ")), default=0)
-    ledger_peak = min((t.peak_kib for r in rows for label, t in r.equivalents
-                       if label.startswith("ledger ") and t.peak_kib), default=ledger_peak)
     out.append("")
     out.append("N = %d entries%s" % (n, "" if judge else " (targets are judged at %d)" % FULL))
-    head = FORMAT % (
-        "scenario", "qmx ms", "MiB", "equivalent", "ms", "MiB", "x", "floor", "ms", "x",
-        "target")
+    head = FORMAT % ("scenario", "qmx ms", "MiB", "equivalent", "ms", "MiB", "x", "floor", "ms",
+                     "x", "target")
     out.append(head)
     out.append("-" * len(head))
     verdicts = []
     for r in rows:
-        eqs = r.equivalents or [("", None)]
-        for i, (label, t) in enumerate(eqs):
-            speedup = ""
-            if t is not None and not t.error and not r.qmx.error and r.qmx.median > 0:
-                speedup = "%.1f" % (t.median / r.qmx.median)
+        for i, (label, t) in enumerate(r.equivalents or [("", None)]):
             first = i == 0
-            floor_ratio = ""
-            if first and r.floor and not r.floor.error and not r.qmx.error and r.floor.median > 0:
+            speedup = floor_ratio = target_text = ""
+            if t is not None and not t.error and not r.qmx.error:
+                speedup = "%.1f" % (t.median / r.qmx.median)
+            if first and r.floor and not r.floor.error and not r.qmx.error:
                 floor_ratio = "%.2f" % (r.qmx.median / r.floor.median)
-            target_text = ""
             if first:
                 parts = []
-                for against, factor, how in r.targets:
-                    ok = None
-                    if not r.qmx.error:
-                        if against == "ledger":
-                            lt = next((t2 for l2, t2 in r.equivalents if l2.startswith("ledger ")), None)
-                            if lt and not lt.error:
-                                ok = lt.median / r.qmx.median >= factor
-                        elif r.floor and not r.floor.error and r.floor.median > 0:
-                            ok = r.qmx.median / r.floor.median <= factor
-                    desc = ">= %dx faster than ledger" % factor if against == "ledger" else \
-                        "<= %dx floor" % factor
+                for against, factor in r.targets:
+                    desc = (">= %dx faster than ledger" if against == "ledger" else "<= %dx floor") % factor
+                    ok = verdict(r, against, factor)
                     if judge and ok is not None:
                         desc += ": " + ("holds" if ok else "FAILS")
                         verdicts.append(ok)
@@ -398,11 +391,14 @@ def print_table(n, rows, judge, out):
                 label, ms(t) if t else "", mib(t) if t else "", speedup,
                 r.floor_label if first else "", ms(r.floor) if first and r.floor else "",
                 floor_ratio, target_text))
-    if ledger_peak:
-        worst = max((r.qmx.peak_kib for r in rows if not r.qmx.error), default=0)
-        ok = worst * 5 <= ledger_peak
+    ledger_peaks = [t.peak_kib for r in rows for label, t in r.equivalents
+                    if label.startswith("ledger ") and t.peak_kib]
+    qmx_peaks = [r.qmx.peak_kib for r in rows if not r.qmx.error and r.qmx.peak_kib]
+    if ledger_peaks and qmx_peaks:
+        worst, least = max(qmx_peaks), min(ledger_peaks)
+        ok = worst * 5 <= least
         line = "peak memory: largest qmx scenario %.1f MiB, smallest ledger run %.1f MiB: %.1fx less" % (
-            worst / 1024, ledger_peak / 1024, ledger_peak / worst if worst else float("inf"))
+            worst / 1024, least / 1024, least / worst)
         line += " (target >= 5x less%s)" % ((": holds" if ok else ": FAILS") if judge else "")
         if judge:
             verdicts.append(ok)
@@ -429,13 +425,18 @@ def main():
         "Times are hyperfine medians of whole processes (ms); MiB is peak resident memory.",
         "x beside an equivalent: how many times faster qmx is; x beside a floor: qmx time / floor time."]
     verdicts = []
-    for n in [int(s) for s in args.sizes.split(",")]:
-        rows = bench_size(b, n)
-        verdicts += print_table(n, rows, n == FULL, out)
-        print("\n".join(out), flush=True)
-        out.clear()
-    if verdicts:
-        print("\ntargets at N = %d: %d of %d hold" % (FULL, sum(verdicts), len(verdicts)))
+    # The last table stays beside the build for the README and the record.
+    with open(os.path.join(b.build, "bench-results.txt"), "w") as record:
+        for n in [int(size) for size in args.sizes.split(",")]:
+            rows = bench_size(b, n)
+            verdicts += print_table(n, rows, n == FULL, out)
+            print("\n".join(out), flush=True)
+            record.write("\n".join(out) + "\n")
+            out.clear()
+        if verdicts:
+            summary = "\ntargets at N = %d: %d of %d hold" % (FULL, sum(verdicts), len(verdicts))
+            print(summary)
+            record.write(summary + "\n")
 
 
 if __name__ == "__main__":
