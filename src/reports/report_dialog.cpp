@@ -153,6 +153,8 @@ void ReportScreen() {
                 TotalsReport();
         }
     } while (ReportKey != EditKey::Esc);
+    // The register's copy goes back to free memory with the report screen.
+    std::vector<EntryRec>().swap(ReportEntries);
     CloseWindow();
     HelpContext = savedHelp;
 }
