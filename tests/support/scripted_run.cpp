@@ -2,6 +2,7 @@
 #include "support/scripted_run.h"
 
 #include "app/qmx.h"
+#include "tools/help_viewer.h"
 #include "records/records.h"
 #include "settings/settings.h"
 
@@ -45,6 +46,8 @@ bool TempDir::Exists(const std::string& name) const {
 
 RunOutcome RunScript(const std::string& keys, const std::function<void()>& body) {
     ScriptDiscardKeys();
+    // A qmx installed on this machine must not lend the tests its help file.
+    InstalledHelpFile = "";
     // The title page follows the settings question of a first start, which the test answers.
     if (!body && std::filesystem::is_regular_file("qmxUSERS.DTA")) ScriptKeys(" ");
     ScriptKeys(keys);
