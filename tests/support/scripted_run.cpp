@@ -44,10 +44,14 @@ bool TempDir::Exists(const std::string& name) const {
     return std::filesystem::exists(path_ + "/" + name);
 }
 
+namespace {
+// A qmx installed on this machine must not lend the tests its help file; a test of the
+// installed copy names one itself.
+const bool NoInstalledHelp = (InstalledHelpFile = "", true);
+} // namespace
+
 RunOutcome RunScript(const std::string& keys, const std::function<void()>& body) {
     ScriptDiscardKeys();
-    // A qmx installed on this machine must not lend the tests its help file.
-    InstalledHelpFile = "";
     // The title page follows the settings question of a first start, which the test answers.
     if (!body && std::filesystem::is_regular_file("qmxUSERS.DTA")) ScriptKeys(" ");
     ScriptKeys(keys);
