@@ -1,6 +1,7 @@
 // The fuzz targets' working directory, input cutting and program runs.
 #include "fuzz_run.h"
 
+#include "app/qmx.h"
 #include "platform/scripted_host.h"
 
 #include <cstdlib>
@@ -83,4 +84,17 @@ void RunProgram(const std::function<void()>& body) {
     } catch (const ScriptEnd&) {
     }
     ScriptDiscardKeys();
+}
+
+void RunQmxOnFuzzedFiles(FuzzInput& input, const std::string& keys) {
+    FreshDirectory();
+    const char* const names[] = {"qmxUSERS.DTA", "qmxEXPEN.DTA", "qmxACCTS.DTA", "qmxENTRY.DTA",
+                                 "QMXHELP.DTA"};
+    for (const char* name : names) {
+        bool present = false;
+        std::string bytes = input.Chunk(&present);
+        if (present) WriteFile(name, bytes);
+    }
+    ScriptKeys(keys);
+    RunProgram(RunQmx);
 }

@@ -26,3 +26,6 @@ void FreshDirectory();
 void WriteFile(const std::string& name, const std::string& bytes);
 // Runs body; the program ending (any exit code) or waiting for keys it lacks is fine.
 void RunProgram(const std::function<void()>& body);
+// qmx on the data files cut from the input (settings, expense definitions, account,
+// entries and help file, each chunk optional), typing keys.
+void RunQmxOnFuzzedFiles(FuzzInput& input, const std::string& keys);
