@@ -296,20 +296,28 @@ void DecodeInput() {
 // Waits up to timeoutMs (-1: without limit) for the terminal to send something and
 // reads it. The end and resize signals are blocked except inside ppoll, so one that
 // arrives just before the wait still cuts it short.
+// The coarse clock's reading at the last look at the terminal that did not wait.
+int64_t LastPollTick = -1;
+
 void ReadTerminal(int timeoutMs) {
-    sigset_t block, old;
-    sigemptyset(&block);
-    for (int sig : EndSignals)
-        sigaddset(&block, sig);
-    sigaddset(&block, SIGWINCH);
-    sigprocmask(SIG_BLOCK, &block, &old);
     pollfd p{STDIN_FILENO, POLLIN, 0};
     int ready = 0;
-    if (!EndSignal && !Resized) {
-        timespec ts{timeoutMs / 1000, long(timeoutMs % 1000) * 1000000};
-        ready = ppoll(&p, 1, timeoutMs < 0 ? nullptr : &ts, &old);
+    if (timeoutMs == 0) {
+        // A look that does not wait cannot sleep through a signal: no mask is needed.
+        ready = poll(&p, 1, 0);
+    } else {
+        sigset_t block, old;
+        sigemptyset(&block);
+        for (int sig : EndSignals)
+            sigaddset(&block, sig);
+        sigaddset(&block, SIGWINCH);
+        sigprocmask(SIG_BLOCK, &block, &old);
+        if (!EndSignal && !Resized) {
+            timespec ts{timeoutMs / 1000, long(timeoutMs % 1000) * 1000000};
+            ready = ppoll(&p, 1, timeoutMs < 0 ? nullptr : &ts, &old);
+        }
+        sigprocmask(SIG_SETMASK, &old, nullptr);
     }
-    sigprocmask(SIG_SETMASK, &old, nullptr);
     if (ready <= 0) return;
     if (p.revents & POLLIN) {
         if (InputLength == sizeof Input) return;
@@ -345,6 +353,13 @@ void WaitForKey() {
 // for the next key wait or pause: the program may be between two writes that belong
 // together, or half way through drawing a screen.
 void PollTerminal() {
+    // A report asks for a waiting key after every record it visits, millions of times: a
+    // look at the terminal more often than its clock ticks could find nothing new.
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    int64_t tick = int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
+    if (InputLength == 0 && tick == LastPollTick) return;
+    LastPollTick = tick;
     ReadTerminal(0);
     DecodeInput();
 }
