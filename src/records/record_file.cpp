@@ -117,25 +117,7 @@ int32_t RecordCount(const RecordFile& f) {
 }
 
 void ReadRecord(const RecordFile& f, int32_t n, void* record) {
-    RequireOpen(f, "read");
-    char* p = static_cast<char*>(record);
-    size_t want = size_t(f.RecSize);
-    off_t at = off_t(n) * f.RecSize;
-    if (n < 0) {
-        errno = 0;
-        Fail("read", f.Name, 100);
-    }
-    while (want > 0) {
-        ssize_t got = OsCalls.PRead(f.Fd, p, want, at);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) {
-            if (got == 0) errno = 0; // past the end
-            Fail("read", f.Name, 100);
-        }
-        p += got;
-        want -= size_t(got);
-        at += got;
-    }
+    ReadRecords(f, n, 1, record);
 }
 
 void WriteRecord(const RecordFile& f, int32_t n, const void* record) {
