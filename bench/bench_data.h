@@ -5,8 +5,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -52,4 +54,19 @@ inline std::string MakeBenchRegister(int n) {
     account.Balance = ToReal6(balance);
     write("qmxACCTS.DTA", &account, sizeof account);
     return dir;
+}
+
+// Every entry not deleted a check of one number and date: the sorts' equal keys.
+inline void MakeAllEqual(const std::string& dir) {
+    std::ifstream in(dir + "/qmxENTRY.DTA", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (size_t at = 0; at + sizeof(EntryRec) <= bytes.size(); at += sizeof(EntryRec)) {
+        EntryRec e;
+        std::memcpy(&e, bytes.data() + at, sizeof e);
+        if (EntryKind(e) == DeletedMark) continue;
+        e.Item.Set("1001");
+        e.Date.Set("03-15-26");
+        std::memcpy(bytes.data() + at, &e, sizeof e);
+    }
+    std::ofstream(dir + "/qmxENTRY.DTA", std::ios::binary | std::ios::trunc) << bytes;
 }

@@ -6,6 +6,7 @@
 // dialog just before F10 is timed too and taken off, leaving the report itself.
 #include "app/qmx.h"
 #include "bench_data.h"
+#include "bench_run.h"
 #include "platform/scripted_host.h"
 #include "settings/settings.h"
 
@@ -54,59 +55,26 @@ void SpreadOverDefinitions(const std::string& dir) {
                std::streamsize(entries.size() * sizeof(EntryRec)));
 }
 
-// Seconds a run with these keys takes until it waits for the next key; the report file
-// of the run before is removed first.
-double TimeRun(const std::string& dir, const std::string& keys) {
-    std::filesystem::remove(dir + "/REPORT.TXT");
-    int fds[2];
-    if (pipe(fds) != 0) return -1;
-    pid_t child = fork();
-    if (child == 0) {
-        close(fds[0]);
-        std::filesystem::current_path(dir);
-        ScriptKeys(keys);
-        auto start = std::chrono::steady_clock::now();
-        try {
-            RunQmx();
-        } catch (const ScriptEnd&) {
-        } catch (const ProgramExit&) {
-        }
-        double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (write(fds[1], &seconds, sizeof seconds) != sizeof seconds) _exit(1);
-        _exit(0);
-    }
-    close(fds[1]);
-    double seconds = -1;
-    if (read(fds[0], &seconds, sizeof seconds) != sizeof seconds) seconds = -1;
-    close(fds[0]);
-    waitpid(child, nullptr, 0);
-    return seconds;
-}
-
-double Median(const std::string& dir, const std::string& keys, int trials) {
-    std::vector<double> times;
-    for (int i = 0; i < trials; ++i)
-        times.push_back(TimeRun(dir, keys));
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 } // namespace
 
 int main() {
     std::string dir = MakeBenchRegister(Entries);
     SpreadOverDefinitions(dir);
-    // The title page's key, F4, a range that holds every entry (1969 to 2068), the kind,
+    // F4, a range that holds every entry (1969 to 2068), the kind,
     // the disk; F10 runs the report.
     auto dialog = [](const char* kind) {
-        return std::string(" {F4}010169{Enter}123168{Enter}") + kind + "{Enter}d";
+        return std::string("{F4}010169{Enter}123168{Enter}") + kind + "{Enter}d";
     };
-    double totalsBase = Median(dir, dialog("t"), 5);
-    double totals = Median(dir, dialog("t") + "{F10}", 5);
+    // The report file of the run before is removed first.
+    auto Median = [&](const std::string& keys, int trials) {
+        return MedianRun(dir, keys, trials, [&] { std::filesystem::remove(dir + "/REPORT.TXT"); });
+    };
+    double totalsBase = Median(dialog("t"), 5);
+    double totals = Median(dialog("t") + "{F10}", 5);
     auto size = [&] { return std::filesystem::file_size(dir + "/REPORT.TXT"); };
     uintmax_t totalsBytes = size();
-    double detailBase = Median(dir, dialog("d"), 5);
-    double detail = Median(dir, dialog("d") + "{F10}", 5);
+    double detailBase = Median(dialog("d"), 5);
+    double detail = Median(dialog("d") + "{F10}", 5);
     uintmax_t detailBytes = size();
     std::printf("register of %d entries, %d definitions, reports to a disk file\n", Entries,
                 Definitions);
