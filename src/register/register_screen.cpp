@@ -7,13 +7,11 @@
 #include "register/entry_file.h"
 #include "register/key_state.h"
 #include "register/main_screen.h"
-#include "reports/report_dialog.h"
 #include "screen/desk.h"
 #include "screen/not_available.h"
 #include "screen/number_text.h"
 #include "screen/prompt.h"
 #include "screen/video.h"
-#include "settings/setup_screen.h"
 
 #include <cctype>
 
