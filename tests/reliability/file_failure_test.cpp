@@ -9,6 +9,7 @@
 #include "convert/converter.h"
 #include "platform/plain_console.h"
 #include "records/run_error.h"
+#include "reports/report_settings.h"
 
 #include <cerrno>
 #include <cstring>
@@ -19,6 +20,15 @@
 
 namespace {
 using Files = std::map<std::string, Bytes>;
+
+// What the report dialog keeps in memory for the rest of a run: each run here stands for
+// a new qmx, so it starts as a new process would.
+void FreshReportSettings() {
+    ReportDetails = false;
+    ReportDevice = ScreenDevice;
+    ReportField = 1;
+    ReportFileName.Set("REPORT.TXT");
+}
 
 // Every file under the directory, by its path inside it.
 Files Snapshot(const TempDir& dir) {
@@ -57,6 +67,11 @@ void MixedEntries(const TempDir& dir) {
     entries[2].Date.Set("01-02-26");
     entries[3].Date.Set("12-31-99");
     WriteRegister(dir, entries, 103, 10000);
+}
+
+void OldReport(const TempDir& dir) {
+    TwoEntries(dir);
+    dir.Write("REPORT.TXT", Bytes(300, 'x'));
 }
 
 void SecondFolder(const TempDir& dir) {
@@ -102,6 +117,18 @@ const Scenario Scenarios[] = {
     {"ReconcileMarks", MixedEntries, "{Up}{F2}{Enter}{Enter}{F10}{F10}", "", false, {}},
     {"EntrySort", MixedEntries, "{Up}{F9}{F10}", "", false, {}},
     {"SetupOntoANewFolder", SecondFolder, "{F7}savings{F10}yyy{F10}", "yyyyy{F10}", false, {}},
+    {"TotalsReportToDisk",
+     TwoEntries,
+     "{F4}010126{Enter}123126{Enter}t{Enter}d{F10} {Esc}{F10}",
+     "",
+     false,
+     {}},
+    {"DetailReportOverADiskFile",
+     OldReport,
+     "{F4}010126{Enter}123126{Enter}d{Enter}d{F10}y {Esc}{F10}",
+     "",
+     false,
+     {}},
     {"Converter", LegacyFolder, "", "", false, Convert},
 };
 
@@ -148,6 +175,7 @@ TEST_P(EveryFileOperation, FailsCleanly) {
         s.Prepare(dir);
         before = Snapshot(dir);
         NthFault counting(0, 0);
+        FreshReportSettings();
         RunOutcome run = RunScript(s.Keys, s.Body);
         ASSERT_TRUE(run.Ended) << s.Name;
         ASSERT_EQ(run.ExitCode, 0) << run.Message;
@@ -165,6 +193,7 @@ TEST_P(EveryFileOperation, FailsCleanly) {
         std::string call;
         {
             NthFault fault(n, error);
+            FreshReportSettings();
             run = RunScript(s.Keys, s.Body);
             call = fault.Failed();
         }
