@@ -37,6 +37,7 @@ std::string DirectoryOf(const std::string& path) {
 // reached through a dangling link is missing too.
 [[noreturn]] void FailOpen(const std::string& operation, const std::string& name,
                            const std::string& path, int fallback) {
+    if (errno == EISDIR) Fail(operation, name + " (a directory)", 5);
     if (errno == ENOENT) {
         struct stat st;
         if (OsCalls.Stat(DirectoryOf(path).c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
@@ -50,8 +51,9 @@ std::string DirectoryOf(const std::string& path) {
 // Only a regular file holds records; waiting on a FIFO or a device would hang the
 // program before anything is drawn.
 [[noreturn]] void FailNotRegular(const std::string& name, const struct stat& st) {
-    RunError(5, std::string("open ") + name +
-                    (S_ISDIR(st.st_mode) ? " (a directory)" : " (not a regular file)"));
+    bool directory = S_ISDIR(st.st_mode);
+    errno = directory ? EISDIR : EINVAL;
+    Fail("open", name + (directory ? " (a directory)" : " (not a regular file)"), 5);
 }
 
 void RequireOpen(const RecordFile& f, const char* operation) {

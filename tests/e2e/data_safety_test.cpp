@@ -120,3 +120,48 @@ TEST(DataSafety, QmxconvKilledAtAnyMomentLeavesWholeFiles) {
     }
     EXPECT_GT(killed, 0);
 }
+
+namespace {
+// A first start answered in full in work, the register then waiting at its new-entry line.
+void FirstStart(TmuxSession& qmx) {
+    ASSERT_TRUE(qmx.WaitForText("USERS DATA file does not exist")) << qmx.Screen();
+    qmx.SendKeys("y");
+    ASSERT_TRUE(qmx.WaitForText("press SPACE bar")) << qmx.Screen();
+    qmx.SendKeys(" ");
+    for (const char* question : {"Expense file does not exist.", "No Accounts in this drive",
+                                 "No data in this drive/directory."}) {
+        ASSERT_TRUE(qmx.WaitForText(question)) << qmx.Screen();
+        qmx.SendKeys("y");
+    }
+    ASSERT_TRUE(qmx.WaitForText("Check  Deposit  Service  Machine  Assign")) << qmx.Screen();
+}
+} // namespace
+
+// Files pulled from under a running qmx: the next write that needs them ends it with a
+// clear run-time error and the terminal given back; what it already wrote stays.
+TEST(DataSafety, AFileReplacedByADirectoryWhileQmxRunsEndsItClearly) {
+    TempDir work;
+    TmuxSession qmx{{QMX_BINARY}, work.Path};
+    FirstStart(qmx);
+    std::filesystem::remove(work.Path + "/qmxACCTS.DTA");
+    std::filesystem::create_directory(work.Path + "/qmxACCTS.DTA");
+    qmx.SendKeys("{F8}{Ctrl-Y}Savings{F10}");
+    EXPECT_EQ(qmx.WaitForExit(), 5) << qmx.Screen();
+    EXPECT_TRUE(qmx.WaitForText("Runtime error 5 at open qmxACCTS.DTA (a directory)."))
+        << qmx.Screen();
+    EXPECT_EQ(qmx.TtyModesAfter(), qmx.TtyModesBefore());
+}
+
+TEST(DataSafety, ADataDirectoryRemovedWhileQmxRunsEndsItClearly) {
+    TempDir work;
+    TmuxSession qmx{{QMX_BINARY}, work.Path};
+    FirstStart(qmx);
+    qmx.SendKeys("d{Tab}{Tab}500{F10}");
+    ASSERT_TRUE(qmx.WaitForText("Function key or arrows")) << qmx.Screen();
+    std::filesystem::remove_all(work.Path);
+    qmx.SendKeys("{Down}d{Tab}{Tab}700{F10}");
+    int code = qmx.WaitForExit();
+    EXPECT_TRUE(code == 2 || code == 3) << code << "\n" << qmx.Screen();
+    EXPECT_TRUE(qmx.WaitForText("Runtime error ")) << qmx.Screen();
+    EXPECT_EQ(qmx.TtyModesAfter(), qmx.TtyModesBefore());
+}
