@@ -5,6 +5,8 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 
 namespace {
 constexpr int MaxText = 80;
@@ -22,9 +24,52 @@ bool IsDigit(char c) {
 void InsertBefore(std::string& s, int position, char c) {
     if (position >= 1 && position <= int(s.size()) + 1) s.insert(size_t(position - 1), 1, c);
 }
+
+// The text by integer arithmetic on the scaled value, where that is sure to round as
+// the exact expansion does. The product with an exact power of ten is one correctly
+// rounded step, and below 1e12 every half is a double, so the product never crosses
+// a half: it stays on the exact value's side or lands on the half itself. Values at
+// or within 0.001 of a half (a wide margin) and larger ones return false and go to
+// the exact path.
+bool FastRealToText(double value, int width, int decimals, std::string& text) {
+    constexpr double Powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    constexpr int Places = int(std::size(Powers));
+    if (decimals < 0 || decimals >= Places) return false;
+    double scaled = std::fabs(value) * Powers[decimals];
+    if (!(scaled < 1e12)) return false;
+    double whole = std::floor(scaled);
+    double fraction = scaled - whole; // exact: both lie on the same binary grid
+    if (std::fabs(fraction - 0.5) < 0.001) return false;
+    uint64_t rounded = uint64_t(whole) + (fraction > 0.5 ? 1 : 0);
+
+    // Digits from the right: the decimals, the point, the whole part, the sign.
+    std::array<char, 40> buffer;
+    char* end = buffer.data() + buffer.size();
+    char* p = end;
+    uint64_t rest = rounded;
+    for (int i = 0; i < decimals; ++i, rest /= 10)
+        *--p = char('0' + rest % 10);
+    if (decimals > 0) *--p = '.';
+    do {
+        *--p = char('0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    if (value < 0 && rounded != 0) *--p = '-';
+    size_t length = size_t(end - p);
+    text.assign(length < size_t(width) ? size_t(width) - length : 0, ' ');
+    text.append(p, length);
+    return true;
+}
 } // namespace
 
 std::string RealToText(double value, int width, int decimals) {
+    std::string text;
+    if (FastRealToText(value, std::clamp(width, 0, MaxText), decimals, text)) return text;
+    return ExactRealToText(value, width, decimals);
+}
+
+std::string ExactRealToText(double value, int width, int decimals) {
     decimals = std::clamp(decimals, 0, MaxText);
     width = std::clamp(width, 0, MaxText);
     if (!std::isfinite(value)) return Overflow();

@@ -18,6 +18,9 @@ constexpr std::string_view ReportMoneyMask = "#######,.##";
 // show the cents they hold. A rounded zero shows no sign. A value whose text would
 // pass 80 characters (or that is not finite) gives 80 asterisks.
 std::string RealToText(double value, int width, int decimals);
+// The same text, always from the double's exact decimal expansion; RealToText takes
+// an integer shortcut where that gives the same bytes, and this path everywhere else.
+std::string ExactRealToText(double value, int width, int decimals);
 
 struct TextReal {
     double Value; // 0 when the text failed

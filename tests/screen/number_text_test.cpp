@@ -6,6 +6,8 @@
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
+#include <random>
+#include <string>
 
 namespace {
 
@@ -68,6 +70,94 @@ TEST(RealToText, TextsPastEightyCharactersOverflow) {
     EXPECT_EQ(RealToText(1, 0, 79), stars); // "1." and 79 zeros is 81 characters
     EXPECT_EQ(RealToText(1, 0, 78).size(), 80u);
     EXPECT_EQ(RealToText(1, 200, 0).size(), 80u);
+}
+
+// RealToText rounds most values by integer arithmetic and leaves the rest, scaled
+// values of 1e12 or more and those within 0.001 of a half, to the exact expansion.
+// Either way the bytes must be the exact expansion's.
+TEST(RealToText, ShortcutAgreesWithExactPathAtItsEdges) {
+    const RealCase cases[] = {
+        {999999999999.0, 0, 0, "999999999999"}, // the largest scaled values of the shortcut
+        {999999999999.4, 0, 0, "999999999999"},
+        {999999999999.6, 0, 0, "1000000000000"}, // rounds up past its bound
+        {1e12, 0, 0, "1000000000000"},           // the first value left to the exact path
+        {1000000000000.4, 0, 0, "1000000000000"},
+        {9999999999.99, 0, 2, "9999999999.99"},
+        {9999999999.994, 0, 2, "9999999999.99"},
+        {9999999999.996, 0, 2, "10000000000.00"},
+        {1e10, 0, 2, "10000000000.00"},
+        {2.4989, 0, 0, "2"}, // 0.0011 below a half: the shortcut
+        {2.4991, 0, 0, "2"}, // 0.0009 below: the exact path
+        {2.5, 0, 0, "3"},
+        {2.5009, 0, 0, "3"},
+        {2.5011, 8, 0, "       3"},
+        {3.4999, 0, 0, "3"},
+        {0.124989, 0, 2, "0.12"},
+        {0.124991, 0, 2, "0.12"},
+        {0.125009, 0, 2, "0.13"},
+        {0.125011, 0, 2, "0.13"},
+        {-0.125011, 0, 2, "-0.13"},
+        {-0.004, 6, 2, "  0.00"}, // rounds to zero: no sign
+        {-0.006, 6, 2, " -0.01"},
+        {1.0049, 0, 2, "1.00"},
+        {1.0051, 0, 2, "1.01"},
+        {0.000123456789012345, 0, 15, "0.000123456789012"}, // the most decimals it takes
+        {0.000123456789012345, 0, 16, "0.0001234567890123"},
+        {0.0001234567890125, 0, 15, "0.000123456789013"}, // a half in decimal, above it in binary
+        {0.1, 0, 16, "0.1000000000000000"},
+        {5e-324, 0, 2, "0.00"},
+        {-0.0, 0, 2, "0.00"},
+        {0, 0, 0, "0"},
+    };
+    for (const RealCase& c : cases) {
+        EXPECT_EQ(RealToText(c.Value, c.Width, c.Decimals), c.Expected)
+            << c.Value << " width " << c.Width << " decimals " << c.Decimals;
+        EXPECT_EQ(ExactRealToText(c.Value, c.Width, c.Decimals), c.Expected)
+            << c.Value << " width " << c.Width << " decimals " << c.Decimals;
+    }
+    EXPECT_EQ(RealToText(0.5, 200, 0), std::string(79, ' ') + "1"); // the width is capped
+}
+
+// Many values of every kind through both paths, from a fixed seed.
+TEST(RealToText, ShortcutAgreesWithExactPathOnRandomValues) {
+    std::mt19937_64 random(20240611);
+    auto uniform = [&](double low, double high) {
+        return std::uniform_real_distribution<double>(low, high)(random);
+    };
+    auto below = [&](int64_t n) {
+        return std::uniform_int_distribution<int64_t>(0, n - 1)(random);
+    };
+    auto check = [](double value, int width, int decimals) {
+        ASSERT_EQ(RealToText(value, width, decimals), ExactRealToText(value, width, decimals))
+            << std::hexfloat << value << std::defaultfloat << " (" << value << ") width " << width
+            << " decimals " << decimals;
+    };
+    for (int i = 0; i < 50000; ++i) {
+        int decimals = int(below(4));
+        int width = int(below(16));
+        double sign = below(2) ? -1 : 1;
+        double scale = std::pow(10.0, decimals);
+        // Whole numbers of hundredths, thousandths ... up to the bound and past it.
+        check(sign * double(below(int64_t(2e12))) / scale, width, decimals);
+        // Anything on the shortcut's side of the bound, and a little past it.
+        int places = int(below(18));
+        double limit = 1e12 / std::pow(10.0, places);
+        check(sign * uniform(0, 1.2 * limit), width, places);
+        // Near halves, on both sides of the 0.001 margin.
+        double near = (double(below(int64_t(limit) + 1)) + 0.5 + uniform(-0.002, 0.002));
+        check(sign * near / std::pow(10.0, places), width, places);
+        // Halves exact in binary (odd multiples of 5^places / 2 once scaled), and
+        // decimal halves, which land just beside them.
+        check(sign * double(below(int64_t(1) << 24)) / std::ldexp(1, places + 1), width, places);
+        check(sign * (double(below(int64_t(limit) + 1)) + 0.5) / std::pow(10.0, places), width,
+              places);
+        // Any magnitude, from subnormals up to where the text overflows.
+        check(sign * std::ldexp(uniform(0.5, 1), int(below(1350)) - 1074), width, int(below(24)));
+        // The neighbours of the bound itself.
+        double bound = 1e12 / scale;
+        check(sign * std::nextafter(bound, 0), width, decimals);
+        check(sign * std::nextafter(bound, 2 * bound), width, decimals);
+    }
 }
 
 struct ParseCase {
