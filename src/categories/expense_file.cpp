@@ -8,7 +8,11 @@
 #include "screen/windows.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cctype>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -18,8 +22,34 @@ int ExpenseCursor = 1;
 ExpenseDef CurrentExpense;
 
 namespace {
-bool SameCode(const LStr<5>& a, const LStr<5>& b) {
-    return a.Length() == b.Length() && std::memcmp(a.Chars, b.Chars, size_t(a.Length())) == 0;
+// Codes are compared as words: a code's length byte and characters, read as eight
+// bytes, with a mask that keeps its first n characters. Masks are built from bytes,
+// so they follow the machine's byte order as the words do.
+constexpr uint64_t CharacterMask(int characters) {
+    std::array<uint8_t, 8> bytes{};
+    for (int i = 1; i <= characters; ++i)
+        bytes[size_t(i)] = 0xFF;
+    return std::bit_cast<uint64_t>(bytes);
+}
+constexpr std::array<uint64_t, 6> CharacterMasks = {CharacterMask(0), CharacterMask(1),
+                                                    CharacterMask(2), CharacterMask(3),
+                                                    CharacterMask(4), CharacterMask(5)};
+static_assert(LStr<5>::Capacity + 1 == CharacterMasks.size());
+
+uint64_t CodeWord(const LStr<5>& code) {
+    uint64_t word = 0;
+    std::memcpy(&word, &code, sizeof code);
+    return word;
+}
+
+// A definition's code and the two bytes after it, which stay inside the record; no
+// mask keeps them.
+uint64_t CodeWord(const ExpenseDef& def) {
+    static_assert(offsetof(ExpenseDef, IdCode) + sizeof(uint64_t) <= sizeof(ExpenseDef));
+    uint64_t word;
+    std::memcpy(&word, reinterpret_cast<const uint8_t*>(&def) + offsetof(ExpenseDef, IdCode),
+                sizeof word);
+    return word;
 }
 
 void OpenClass5Window(int top, int left, int height, int width, int style) {
@@ -82,8 +112,13 @@ void SaveExpenseFile() {
 }
 
 int FindExpense(const LStr<5>& code) {
+    const int length = code.Length();
+    const uint64_t mask = CharacterMasks[size_t(length)];
+    const uint64_t wanted = CodeWord(code) & mask;
     for (int i = 1; i <= ExpenseCount; ++i) {
-        if (SameCode(ExpenseTable[i].IdCode, code)) {
+        // The characters first: nearly every other definition differs there.
+        if ((CodeWord(ExpenseTable[i]) & mask) == wanted &&
+            ExpenseTable[i].IdCode.Length() == length) {
             CurrentExpense = ExpenseTable[i];
             return i;
         }
