@@ -21,6 +21,23 @@ ScreenCell& Cell(int row, int col) {
     return VideoRam[row - 1][col - 1];
 }
 
+// Sets count cells to one value, four cells to a store: the prompt line and the
+// panels are refilled several times for every key.
+void FillCells(ScreenCell* cells, int count, ScreenCell value) {
+    uint16_t one;
+    std::memcpy(&one, &value, sizeof one);
+    const uint64_t four = uint64_t(one) * 0x0001000100010001u; // in memory: value 4 times
+    for (; count >= 4; count -= 4, cells += 4)
+        std::memcpy(cells, &four, sizeof four);
+    for (int i = 0; i < count; ++i)
+        cells[i] = value;
+}
+
+// The console's plain characters: everything but bell, backspace, line feed and return.
+bool IsPlain(uint8_t c) {
+    return c != 7 && c != 8 && c != 10 && c != 13;
+}
+
 // Scrolls the text window up one row; a blank row in the text attribute appears below.
 void ScrollUp() {
     const TextWindowRect& w = TextWindow;
@@ -48,8 +65,9 @@ void CheckBreak() {
 }
 
 void ConsoleWrite(std::string_view text) {
-    for (char ch : text) {
-        uint8_t c = uint8_t(ch);
+    size_t i = 0;
+    while (i < text.size()) {
+        uint8_t c = uint8_t(text[i]);
         switch (c) {
         case 7:
             StartTone(800);
@@ -61,13 +79,26 @@ void ConsoleWrite(std::string_view text) {
             break;
         case 13: CursorCol = TextWindow.Left; break;
         case 10: LineFeed(); break;
-        default:
-            Cell(CursorRow, CursorCol) = {c, TextAttr};
-            if (++CursorCol > TextWindow.Right) {
+        default: {
+            // A run of plain characters as far as the window's right column at most,
+            // and always the first one, wherever the cursor is.
+            size_t room = size_t(std::max(TextWindow.Right - CursorCol + 1, 1));
+            size_t run = 1;
+            while (run < room && i + run < text.size() && IsPlain(uint8_t(text[i + run])))
+                ++run;
+            ScreenCell* cells = &Cell(CursorRow, CursorCol);
+            for (size_t k = 0; k < run; ++k)
+                cells[k] = {uint8_t(text[i + k]), TextAttr};
+            i += run;
+            CursorCol += int(run);
+            if (CursorCol > TextWindow.Right) {
                 CursorCol = TextWindow.Left;
                 LineFeed();
             }
+            continue;
         }
+        }
+        ++i;
     }
 }
 } // namespace
@@ -81,11 +112,14 @@ void WriteText(int row, int col, int attr, std::string_view text) {
     int height = 1, width = int(text.size());
     int first = col;
     if (!Clip(row, col, height, width)) return;
-    int skip = col - first;
-    for (int i = 0; i < width; ++i) {
-        ScreenCell& c = Cell(row, col + i);
-        c.Ch = uint8_t(text[size_t(skip + i)]);
-        if (attr >= 0) c.Attr = uint8_t(attr);
+    const char* chars = text.data() + (col - first);
+    ScreenCell* cells = &Cell(row, col);
+    if (attr >= 0) {
+        for (int i = 0; i < width; ++i)
+            cells[i] = {uint8_t(chars[i]), uint8_t(attr)};
+    } else {
+        for (int i = 0; i < width; ++i)
+            cells[i].Ch = uint8_t(chars[i]);
     }
 }
 
@@ -95,11 +129,15 @@ void WriteCentred(int row, int left, int right, int attr, std::string_view text)
 
 void FillBox(int row, int col, int height, int width, int attr, uint8_t ch) {
     if (!Clip(row, col, height, width)) return;
-    for (int r = row; r < row + height; ++r)
-        for (int c = col; c < col + width; ++c) {
-            Cell(r, c).Ch = ch;
-            if (attr >= 0) Cell(r, c).Attr = uint8_t(attr);
+    for (int r = row; r < row + height; ++r) {
+        ScreenCell* cells = &Cell(r, col);
+        if (attr >= 0) {
+            FillCells(cells, width, {ch, uint8_t(attr)});
+        } else {
+            for (int c = 0; c < width; ++c)
+                cells[c].Ch = ch;
         }
+    }
 }
 
 void PaintBox(int row, int col, int height, int width, int attr) {

@@ -79,6 +79,55 @@ TEST_F(VideoTest, BottomRightCellScrollsOnlyTheWindow) {
     EXPECT_EQ(ScreenRow(9), rowBelow);
 }
 
+// Boxes of every width modulo four, whole and clipped at each edge: the cells inside
+// the screen take the character and attribute, every other cell keeps its bytes.
+TEST_F(VideoTest, FillBoxSetsExactlyTheClippedBox) {
+    struct Box {
+        int Row, Col, Height, Width;
+    };
+    const Box boxes[] = {{3, 5, 1, 1},   {3, 5, 2, 2},  {3, 5, 3, 3},   {3, 5, 1, 4},
+                         {3, 5, 2, 5},   {3, 5, 1, 7},  {4, 1, 1, 80},  {1, 1, 25, 80},
+                         {24, 75, 5, 9}, {0, -2, 3, 6}, {10, 78, 2, 9}, {-3, 40, 5, 11}};
+    for (const Box& b : boxes) {
+        SetUp();
+        FillBox(b.Row, b.Col, b.Height, b.Width, 0x4E, '#');
+        for (int r = 1; r <= ScreenRows; ++r)
+            for (int c = 1; c <= ScreenCols; ++c) {
+                bool inside =
+                    r >= b.Row && r < b.Row + b.Height && c >= b.Col && c < b.Col + b.Width;
+                ScreenCell want = inside ? ScreenCell{'#', 0x4E} : before_[r - 1][c - 1];
+                ASSERT_EQ(VideoRam[r - 1][c - 1].Ch, want.Ch)
+                    << "box " << b.Row << "," << b.Col << " " << b.Height << "x" << b.Width
+                    << " cell " << r << "," << c;
+                ASSERT_EQ(VideoRam[r - 1][c - 1].Attr, want.Attr)
+                    << "box " << b.Row << "," << b.Col << " " << b.Height << "x" << b.Width
+                    << " cell " << r << "," << c;
+            }
+    }
+}
+
+TEST_F(VideoTest, LongTextWrapsAtTheWindowEdgeAndScrolls) {
+    SetTextWindow(10, 5, 14, 7);
+    TextAttr = 0x1F;
+    MoveCursor(4, 1);
+    PutText("abcdefghijkl");
+    EXPECT_EQ(ScreenText(5, 10, 5), "cdefg"); // the first row scrolled away
+    EXPECT_EQ(ScreenText(6, 10, 5), "hijkl");
+    EXPECT_EQ(ScreenText(7, 10, 5), "     ");
+    EXPECT_EQ(ScreenAttr(6, 14), 0x1F);
+    EXPECT_EQ(ScreenText(5, 9, 1), std::string(1, char(before_[4][8].Ch)));
+    EXPECT_EQ(ScreenText(6, 15, 1), std::string(1, char(before_[5][14].Ch)));
+    EXPECT_EQ(CursorX(), 1);
+    EXPECT_EQ(CursorY(), 3);
+    PutText("xy\rZ\n12345\b6");
+    // The line feed and the wrap after "1234" each scrolled the window once.
+    EXPECT_EQ(ScreenText(5, 10, 5), "Zy   ");
+    EXPECT_EQ(ScreenText(6, 10, 5), " 1234");
+    EXPECT_EQ(ScreenText(7, 10, 5), "6    ");
+    EXPECT_EQ(CursorX(), 2);
+    EXPECT_EQ(CursorY(), 3);
+}
+
 TEST_F(VideoTest, CursorStaysInsideTheWindow) {
     SetTextWindow(10, 5, 20, 8);
     MoveCursor(3, 2);
