@@ -1,11 +1,10 @@
 // The entries a report reads: the register's records held in memory for one report,
-// and the date range test both reports apply.
+// the date range test both reports apply, and the lookup of an entry's definition.
 #pragma once
 
 #include "records/records.h"
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 // The number of records in the entry file when the report screen opened; the reports
@@ -18,9 +17,38 @@ extern std::vector<EntryRec> ReportEntries;
 // Reads the first ReportEntriesInFile records of the entry file into ReportEntries.
 void LoadReportEntries();
 
-// The text by which report dates compare: the year in full ("YY" 00-68 is 20YY,
-// 69-99 is 19YY), then "MM-DD", so a range can run across 1999 and 2000.
-std::string ReportDateKey(const LStr<8>& date);
+// The key by which report dates compare: the century ("YY" 00-68 is 20YY, 69-99 is
+// 19YY), then "YY" and "MM-DD", one byte each from the top down, so that keys order as
+// the texts "YYYYMM-DD" do and a range can run across 1999 and 2000. The eight stored
+// characters count, whatever the length byte says (every date qmx writes has all eight).
+uint64_t ReportDateKey(const LStr<8>& date);
+
+// The keys of ReportStartDate and ReportEndDate, taken once for a report's pass.
+struct ReportRange {
+    uint64_t First;
+    uint64_t Last;
+};
+ReportRange ReportRangeKeys();
+inline bool InRange(const ReportRange& range, const LStr<8>& date) {
+    uint64_t key = ReportDateKey(date);
+    return range.First <= key && key <= range.Last;
+}
 // True when the entry's date lies between ReportStartDate and ReportEndDate, both
 // included.
-bool InReportRange(const EntryRec& entry);
+inline bool InReportRange(const EntryRec& entry) {
+    return InRange(ReportRangeKeys(), entry.Date);
+}
+
+// The definitions' codes hashed once per report, so that an entry's definition costs
+// one probe and not a scan of up to 250 codes. Holds, for each code of the table, the
+// first slot that has it: what FindExpense answers, without touching CurrentExpense.
+struct ExpenseCodeIndex {
+    static constexpr int Size = 512; // a power of two, at least twice ExpenseSlots
+    uint64_t Keys[Size];
+    int16_t Slots[Size];
+};
+// Indexes ExpenseTable[1..ExpenseCount] as it stands; a change of the table needs a new
+// index.
+void IndexExpenseCodes(ExpenseCodeIndex& index);
+// The first slot (1..ExpenseCount) whose IdCode equals code exactly, 0 when none does.
+int IndexedExpense(const ExpenseCodeIndex& index, const LStr<5>& code);

@@ -46,11 +46,17 @@ void ComputeTotals() {
         pair = {Zero, Zero};
     TotalDeposits = TotalExpenses = Zero;
     LoadReportEntries();
+    const ReportRange range = ReportRangeKeys();
+    ExpenseCodeIndex index;
+    IndexExpenseCodes(index);
+    int lastFound = 0;
     for (const EntryRec& entry : ReportEntries) {
-        if (!InReportRange(entry)) continue;
+        if (!InRange(range, entry.Date)) continue;
         uint8_t kind = EntryKind(entry);
         if (kind == DeletedMark) continue;
-        CategoryTotal& pair = CategoryTotals[FindExpense(entry.Code)];
+        int found = IndexedExpense(index, entry.Code);
+        if (found != 0) lastFound = found;
+        CategoryTotal& pair = CategoryTotals[found];
         if (kind == 'D') {
             AddTo(pair.Deposits, entry.Amount);
             AddTo(TotalDeposits, entry.Amount);
@@ -59,6 +65,8 @@ void ComputeTotals() {
             AddTo(TotalExpenses, entry.Amount);
         }
     }
+    // A FindExpense per entry would have left the last definition found here.
+    if (lastFound != 0) CurrentExpense = ExpenseTable[lastFound];
 }
 
 void TotalsPageHeader() {

@@ -1,5 +1,6 @@
-// The totals report written to disk: whole reports for small registers, and where its
-// pages break.
+// The totals report written to disk: whole reports for small registers, where its pages
+// break, and the definition it leaves current.
+#include "categories/expense_file.h"
 #include "reports/report_files.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +89,22 @@ TEST(TotalsReport, SmallPagesWithoutMarginsBreakAfterLinesAndBeforeASubtotal) {
                   "                     Totals       500.00        22.33       477.67",
                   "                             ===========  ===========  ===========",
               }));
+}
+
+TEST(TotalsReport, LeavesTheLastDefinitionFoundAsTheCurrentOne) {
+    TempDir dir;
+    // After the last entry counted with a known code come one with an unknown code,
+    // one out of the range and a deleted one, which look nothing up.
+    WriteReportData(dir,
+                    {Dated("1001", "03-01-88", 100, "GAS"), Dated("1002", "03-02-88", 200, "FOOD"),
+                     Dated("1003", "03-03-88", 300, "XYZ"), Dated("1004", "03-04-89", 400, "REP"),
+                     Dated("*1005", "03-05-88", 500, "REP")},
+                    {Undefined,
+                     {"HOME", "FOOD", "Groceries"},
+                     {"AUTO", "REP", "Repairs"},
+                     {"AUTO", "GAS", "Gasoline"}});
+    ASSERT_FALSE(RunScript(ReportKeys("010188", "123188", "t", "d")).Ended);
+    EXPECT_EQ(CurrentExpense.Definition.Text(), "Groceries");
 }
 
 TEST(TotalsReport, AnEmptyDefinitionTableStillEndsWithAFamilyBlock) {
