@@ -1,33 +1,97 @@
-// The detail report, one pass over the entries held in memory per definition.
+// The detail report: the entries held in memory sorted out by definition once, then one
+// pass per definition over its own entries, with a pause check at every record.
 #include "reports/detail_report.h"
 
 #include "categories/expense_file.h"
+#include "records/run_error.h"
 #include "reports/report_dates.h"
 #include "reports/report_entries.h"
 #include "reports/report_output.h"
 #include "screen/prompt.h"
 #include "screen/video.h"
 
-#include <cstring>
+#include <algorithm>
+#include <new>
 #include <string>
+#include <vector>
 
 namespace {
 constexpr Real6 Zero = {};
 // The amounts stand in columns 64-74.
 constexpr int AmountColumn = 64;
 
-// Same length and same bytes: no case folding, no trimming.
-bool SameCode(const LStr<5>& code, const LStr<5>& idCode) {
-    int length = code.Length();
-    return length == idCode.Length() && std::memcmp(code.Chars, idCode.Chars, size_t(length)) == 0;
+// text followed by blanks up to width, as LeftAligned writes it.
+template <int N> void AppendAligned(std::string& line, const LStr<N>& text, int width) {
+    int length = text.Length();
+    line.append(reinterpret_cast<const char*>(text.Chars), size_t(length));
+    if (length < width) line.append(size_t(width - length), ' ');
 }
 
-void EntryLine(const EntryRec& e) {
+// Built in one buffer that every line reuses: a long report writes one line per entry.
+void EntryLine(std::string& line, const EntryRec& e) {
+    line.assign(4, ' ');
+    AppendAligned(line, e.Code, 6);
+    AppendAligned(line, e.Item, 9);
+    AppendAligned(line, e.Date, 8);
+    line += ' ';
+    AppendAligned(line, e.Description, 35);
+    line += ReportAmount(RealValue(e.Amount));
+    line += ' ';
     // The cleared mark 251 prints as "c"; a blank stays a blank and 0 stays 0.
-    char cleared = char(e.Cleared % 152);
-    ReportLine("    " + LeftAligned(e.Code.Text(), 6) + LeftAligned(e.Item.Text(), 9) +
-               LeftAligned(e.Date.Text(), 8) + " " + LeftAligned(e.Description.Text(), 35) +
-               ReportAmount(RealValue(e.Amount)) + " " + std::string(1, cleared));
+    line += char(e.Cleared % 152);
+    ReportLine(line);
+}
+
+// The pause checks of count records in a row; false when Esc at a pause ended the
+// report.
+bool CheckForPause(size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        if (!ReportKeyWaiting()) continue;
+        PauseReport();
+        if (!ReportOk) {
+            ReportAbortEnd();
+            return false;
+        }
+    }
+    return true;
+}
+
+// The entries a definition lists, in file order: those not deleted, in the range, and
+// grouped by the first slot that has their code, which every slot with that code
+// shares. Listed[Start[g]] up to Listed[Start[g + 1]] are group g's.
+struct DefinitionLists {
+    std::vector<int> Start;
+    std::vector<int> Listed;
+};
+
+DefinitionLists ListByDefinition(const ExpenseCodeIndex& index) {
+    DefinitionLists lists;
+    const ReportRange range = ReportRangeKeys();
+    int count = std::clamp(ExpenseCount, 0, ExpenseSlots);
+    try {
+        std::vector<int16_t> groupOf(ReportEntries.size());
+        lists.Start.assign(size_t(count) + 2, 0);
+        size_t listed = 0;
+        for (size_t j = 0; j < ReportEntries.size(); ++j) {
+            const EntryRec& entry = ReportEntries[j];
+            int group = EntryKind(entry) == DeletedMark || !InRange(range, entry.Date)
+                            ? 0
+                            : IndexedExpense(index, entry.Code);
+            groupOf[j] = int16_t(group);
+            if (group == 0) continue;
+            ++lists.Start[size_t(group) + 1];
+            ++listed;
+        }
+        for (size_t g = 1; g < lists.Start.size(); ++g)
+            lists.Start[g] += lists.Start[g - 1];
+        lists.Listed.resize(listed);
+        std::vector<int> next(lists.Start.begin(), lists.Start.end() - 1);
+        for (size_t j = 0; j < ReportEntries.size(); ++j)
+            if (groupOf[j] != 0) lists.Listed[size_t(next[size_t(groupOf[j])]++)] = int(j);
+    } catch (const std::bad_alloc&) {
+        RunError(203, "report lists");
+    }
+    return lists;
 }
 
 void DefinitionBlock(const ExpenseDef& def) {
@@ -61,31 +125,34 @@ void DetailReport() {
     LineCount = 1;
     ShowPrompt("", 1);
     LoadReportEntries();
+    ExpenseCodeIndex index;
+    IndexExpenseCodes(index);
+    const DefinitionLists lists = ListByDefinition(index);
     OpenReportOutput();
     if (!ReportOk) {
         ShowCursor();
         return;
     }
     DetailPageHeader();
+    std::string line;
     for (int d = 1; d <= ExpenseCount; ++d) {
         const ExpenseDef& def = ExpenseTable[d];
         TotalDeposits = TotalExpenses = Zero;
-        for (const EntryRec& entry : ReportEntries) {
-            // A pause can come between any two records, also while nothing is printed.
-            if (ReportKeyWaiting()) {
-                PauseReport();
-                if (!ReportOk) {
-                    ReportAbortEnd();
-                    return;
-                }
-            }
-            if (!SameCode(entry.Code, def.IdCode)) continue;
-            uint8_t kind = EntryKind(entry);
-            if (kind == DeletedMark || !InReportRange(entry)) continue;
-            AddToReal(kind == 'D' ? TotalDeposits : TotalExpenses, RealValue(entry.Amount));
-            EntryLine(entry);
+        // Every record of the file gets its check in every pass, also those the pass does
+        // not list: a key pressed while nothing prints still pauses at the next record.
+        size_t checked = 0;
+        int group = IndexedExpense(index, def.IdCode);
+        for (int at = lists.Start[size_t(group)]; at < lists.Start[size_t(group) + 1]; ++at) {
+            size_t j = size_t(lists.Listed[size_t(at)]);
+            if (!CheckForPause(j + 1 - checked)) return;
+            checked = j + 1;
+            const EntryRec& entry = ReportEntries[j];
+            AddToReal(EntryKind(entry) == 'D' ? TotalDeposits : TotalExpenses,
+                      RealValue(entry.Amount));
+            EntryLine(line, entry);
             if (++LineCount >= Settings.PageLength.Get()) DetailPageHeader();
         }
+        if (!CheckForPause(ReportEntries.size() - checked)) return;
         if (RealValue(TotalDeposits) == 0 && RealValue(TotalExpenses) == 0) continue;
         if (LineCount >= Settings.PageLength.Get() - 7) DetailPageHeader();
         DefinitionBlock(def);

@@ -277,6 +277,73 @@ TEST(ReportPause, EscAtADetailPauseBringsTheDialogBack) {
     EXPECT_FALSE(dir.Exists("REPORT.TXT"));
 }
 
+// Three records give the pass of A (which lists record 2) checks 1-3 and the pass of B
+// (records 1 and 3) checks 4-6; each check comes before its record is listed.
+struct DetailCheckCase {
+    const char* Name;
+    int Check;      // the check at which a key is pressed, then Esc at the pause
+    size_t Written; // the body lines printed by then
+};
+
+class DetailPauseChecks : public testing::TestWithParam<DetailCheckCase> {};
+
+TEST_P(DetailPauseChecks, ComeAtEveryRecordOfEveryPass) {
+    const DetailCheckCase& c = GetParam();
+    const std::vector<std::string> header = {
+        "",
+        "",
+        "",
+        "                                    Checking",
+        "",
+        "                      Detail for 01-01-88 through 12-31-88           Page  1",
+        "",
+        "    Code  Item     Date     Description                            Amount  C",
+        "    ----- -------- -------- ---------------------------------- ----------- -",
+    };
+    const std::vector<std::string> body = {
+        "    A     1002     03-02-88 Two                                       2.00  ",
+        "                                                               -----------",
+        "                                              First  Deposits         0.00",
+        "                                                     Expenses         2.00",
+        "                                                          Net        2.00-",
+        "                                                               ===========",
+        "",
+        "    B     1001     03-01-88 One                                       1.00  ",
+        "    B     1003     03-03-88 Three                                     3.00  ",
+        "                                                               -----------",
+        "                                             Second  Deposits         0.00",
+        "                                                     Expenses         4.00",
+        "                                                          Net        4.00-",
+        "                                                               ===========",
+        "",
+    };
+    TempDir dir;
+    WriteReportData(dir,
+                    {Dated("1001", "03-01-88", 100, "B", "One"),
+                     Dated("1002", "03-02-88", 200, "A", "Two"),
+                     Dated("1003", "03-03-88", 300, "B", "Three")},
+                    {{"B", "B", "Second"}, {"A", "A", "First"}});
+    PressKeyAtCheck(c.Check);
+    ASSERT_FALSE(RunScript(ReportKeys("010188", "123188", "d", "p") + "{Esc}").Ended);
+    std::vector<std::string> written = header;
+    written.insert(written.end(), body.begin(), body.begin() + std::ptrdiff_t(c.Written));
+    bool whole = c.Written == body.size();
+    ASSERT_EQ(ScriptPrintJobs.size(), 1u);
+    EXPECT_EQ(ScriptPrintJobs[0].Bytes, ReportText(written) + (whole ? "\f" : ""));
+}
+
+INSTANTIATE_TEST_SUITE_P(ThreeRecords, DetailPauseChecks,
+                         testing::Values(DetailCheckCase{"FirstRecordOfTheFirstPass", 1, 0},
+                                         DetailCheckCase{"BeforeItsOnlyEntry", 2, 0},
+                                         DetailCheckCase{"AfterItsOnlyEntry", 3, 1},
+                                         DetailCheckCase{"FirstRecordOfTheSecondPass", 4, 7},
+                                         DetailCheckCase{"BetweenItsEntries", 5, 8},
+                                         DetailCheckCase{"BeforeItsLastEntry", 6, 8},
+                                         DetailCheckCase{"NoSeventhCheck", 7, 15}),
+                         [](const testing::TestParamInfo<DetailCheckCase>& info) {
+                             return std::string(info.param.Name);
+                         });
+
 struct ClosingCase {
     const char* Name;
     const char* Key;
