@@ -28,14 +28,14 @@ template <int N> void AppendAligned(std::string& line, const LStr<N>& text, int 
 }
 
 // Built in one buffer that every line reuses: a long report writes one line per entry.
-void EntryLine(std::string& line, const EntryRec& e) {
+void EntryLine(std::string& line, const EntryRec& e, double cents) {
     line.assign(4, ' ');
     AppendAligned(line, e.Code, 6);
     AppendAligned(line, e.Item, 9);
     AppendAligned(line, e.Date, 8);
     line += ' ';
     AppendAligned(line, e.Description, 35);
-    line += ReportAmount(RealValue(e.Amount));
+    line += ReportAmount(cents);
     line += ' ';
     // The cleared mark 251 prints as "c"; a blank stays a blank and 0 stays 0.
     line += char(e.Cleared % 152);
@@ -45,6 +45,9 @@ void EntryLine(std::string& line, const EntryRec& e) {
 // The pause checks of count records in a row; false when Esc at a pause ended the
 // report.
 bool CheckForPause(size_t count) {
+    // Mostly long runs of checks that find no key: unrolled, a check is little more than
+    // its call.
+#pragma GCC unroll 8
     for (size_t i = 0; i < count; ++i) {
         if (!ReportKeyWaiting()) continue;
         PauseReport();
@@ -147,9 +150,9 @@ void DetailReport() {
             if (!CheckForPause(j + 1 - checked)) return;
             checked = j + 1;
             const EntryRec& entry = ReportEntries[j];
-            AddToReal(EntryKind(entry) == 'D' ? TotalDeposits : TotalExpenses,
-                      RealValue(entry.Amount));
-            EntryLine(line, entry);
+            double cents = RealValue(entry.Amount);
+            AddToReal(EntryKind(entry) == 'D' ? TotalDeposits : TotalExpenses, cents);
+            EntryLine(line, entry, cents);
             if (++LineCount >= Settings.PageLength.Get()) DetailPageHeader();
         }
         if (!CheckForPause(ReportEntries.size() - checked)) return;
