@@ -154,11 +154,22 @@ TextReal TextToReal(std::string_view text) {
 
 std::string FormatAmount(std::string_view mask, double value) {
     const int width = std::min(int(mask.size()), MaxText);
-    size_t point = mask.find('.');
+    // One pass over the mask and a plain loop over the text's lead: the library's
+    // searches call memchr once per character, which cost more than the digits in a
+    // register step's three amounts.
+    size_t point = std::string_view::npos;
+    bool group = false, stars = false, dollar = false;
+    for (size_t i = 0; i < mask.size(); ++i) {
+        switch (mask[i]) {
+        case '.':
+            if (point == std::string_view::npos) point = i;
+            break;
+        case ',': group = true; break;
+        case '*': stars = true; break;
+        case '$': dollar = true; break;
+        }
+    }
     const int decimals = point == std::string_view::npos ? 0 : std::max(0, width - int(point + 1));
-    const bool group = mask.find(',') != std::string_view::npos;
-    const bool stars = mask.find('*') != std::string_view::npos;
-    const bool dollar = mask.find('$') != std::string_view::npos;
 
     std::string s = RealToText(value, width, decimals);
     const double magnitude = std::fabs(value);
@@ -167,7 +178,10 @@ std::string FormatAmount(std::string_view mask, double value) {
     // on the unrounded value, so 999.999 shows as 1000.00.
     if (group && magnitude >= 1000) InsertBefore(s, width - decimals - 3, ',');
     if (group && magnitude >= 1000000) InsertBefore(s, width - decimals - 6, ',');
-    s.erase(0, std::min(s.find_first_not_of(" -"), s.size()));
+    size_t lead = 0;
+    while (lead < s.size() && (s[lead] == ' ' || s[lead] == '-'))
+        ++lead;
+    s.erase(0, lead);
     if (dollar) s.insert(0, 1, '$');
     if (value < 0) s += '-';
     if (int(s.size()) < width) s.insert(0, size_t(width) - s.size(), stars ? '*' : ' ');

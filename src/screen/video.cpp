@@ -8,8 +8,9 @@ TextWindowRect TextWindow = {1, 1, ScreenCols, ScreenRows};
 uint8_t TextAttr = 7;
 
 namespace {
-// Clips a rectangle to the screen; false when nothing of it is left.
-bool Clip(int& row, int& col, int& height, int& width) {
+// Clips a rectangle to the screen; false when nothing of it is left. Inline, as it
+// runs for every write of the prompt line and the panels, several times a key.
+inline bool Clip(int& row, int& col, int& height, int& width) {
     if (row < 1) height -= 1 - row, row = 1;
     if (col < 1) width -= 1 - col, col = 1;
     height = std::min(height, ScreenRows - row + 1);
@@ -82,13 +83,15 @@ void ConsoleWrite(std::string_view text) {
         default: {
             // A run of plain characters as far as the window's right column at most,
             // and always the first one, wherever the cursor is.
-            size_t room = size_t(std::max(TextWindow.Right - CursorCol + 1, 1));
-            size_t run = 1;
-            while (run < room && i + run < text.size() && IsPlain(uint8_t(text[i + run])))
-                ++run;
+            const size_t room = size_t(std::max(TextWindow.Right - CursorCol + 1, 1));
+            const size_t limit = std::min(room, text.size() - i);
+            const uint8_t attr = TextAttr;
+            const char* chars = text.data() + i;
             ScreenCell* cells = &Cell(CursorRow, CursorCol);
-            for (size_t k = 0; k < run; ++k)
-                cells[k] = {uint8_t(text[i + k]), TextAttr};
+            size_t run = 0;
+            do
+                cells[run] = {uint8_t(chars[run]), attr};
+            while (++run < limit && IsPlain(uint8_t(chars[run])));
             i += run;
             CursorCol += int(run);
             if (CursorCol > TextWindow.Right) {
