@@ -115,6 +115,8 @@ int FindExpense(const LStr<5>& code) {
     const int length = code.Length();
     const uint64_t mask = CharacterMasks[size_t(length)];
     const uint64_t wanted = CodeWord(code) & mask;
+    // Unrolled: a register step looks one code up among as many as 250.
+#pragma GCC unroll 4
     for (int i = 1; i <= ExpenseCount; ++i) {
         // The characters first: nearly every other definition differs there.
         if ((CodeWord(ExpenseTable[i]) & mask) == wanted &&

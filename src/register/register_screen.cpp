@@ -14,12 +14,28 @@
 #include "screen/video.h"
 
 #include <cctype>
+#include <cstring>
 
 Real6 RunningBalance;
 
 namespace {
 std::string ScreenAmount(const Real6& cents) {
     return FormatAmount(ScreenMoneyMask, RealValue(cents) / 100).substr(0, 10);
+}
+
+// The account balance's text with the bytes it was made from: the balance stays the
+// same while the register is walked, and making its text again cost a tenth of a step.
+struct AmountText {
+    Real6 Cents;
+    std::string Text; // empty until first made
+};
+AmountText AccountBalanceText;
+
+const std::string& AccountBalanceShown() {
+    AmountText& shown = AccountBalanceText;
+    if (shown.Text.empty() || std::memcmp(&shown.Cents, &Account.Balance, sizeof(Real6)) != 0)
+        shown = {Account.Balance, ScreenAmount(Account.Balance)};
+    return shown.Text;
 }
 
 // The new-entry prompt's function and cursor keys.
@@ -124,7 +140,7 @@ void StepAndShowBalances() {
     if (KeyState == StepUp) AddToReal(RunningBalance, -EntryEffect(EntryBuffer));
     if (KeyState == StepDown) AddToReal(RunningBalance, EntryEffect(EntryBuffer));
     WriteText(22, 42, PanelAttr, ScreenAmount(RunningBalance));
-    WriteText(22, 70, PanelAttr, ScreenAmount(Account.Balance));
+    WriteText(22, 70, PanelAttr, AccountBalanceShown());
 }
 
 void ShowEntryCategory() {

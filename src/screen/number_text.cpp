@@ -32,19 +32,20 @@ void InsertBefore(std::string& s, int position, char c) {
 // or within 0.001 of a half (a wide margin) and larger ones return false and go to
 // the exact path.
 bool FastRealToText(double value, int width, int decimals, std::string& text) {
-    constexpr double Powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    static constexpr double Powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     constexpr int Places = int(std::size(Powers));
     if (decimals < 0 || decimals >= Places) return false;
     double scaled = std::fabs(value) * Powers[decimals];
     if (!(scaled < 1e12)) return false;
-    double whole = std::floor(scaled);
-    double fraction = scaled - whole; // exact: both lie on the same binary grid
+    // The truncation is the floor, as scaled is not negative, and needs no call.
+    const uint64_t whole = uint64_t(scaled);
+    const double fraction = scaled - double(whole); // exact: both lie on one binary grid
     if (std::fabs(fraction - 0.5) < 0.001) return false;
-    uint64_t rounded = uint64_t(whole) + (fraction > 0.5 ? 1 : 0);
+    const uint64_t rounded = whole + (fraction > 0.5 ? 1 : 0);
 
-    // Digits from the right: the decimals, the point, the whole part, the sign.
-    std::array<char, 40> buffer;
+    // From the right: the decimals, the point, the whole part, the sign, the blanks.
+    std::array<char, MaxText + 16> buffer;
     char* end = buffer.data() + buffer.size();
     char* p = end;
     uint64_t rest = rounded;
@@ -56,9 +57,9 @@ bool FastRealToText(double value, int width, int decimals, std::string& text) {
         rest /= 10;
     } while (rest != 0);
     if (value < 0 && rounded != 0) *--p = '-';
-    size_t length = size_t(end - p);
-    text.assign(length < size_t(width) ? size_t(width) - length : 0, ' ');
-    text.append(p, length);
+    while (end - p < width)
+        *--p = ' ';
+    text.assign(p, end);
     return true;
 }
 } // namespace
