@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <new>
 
 namespace {
@@ -62,14 +63,33 @@ void SortItems(OutstandingList& list, EntryOrder order, const std::string& where
         for (const OutstandingItem& item : list)
             entries.push_back(&item.Entry);
         std::vector<int32_t> at = ShellSortOrder(entries, order);
-        OutstandingList sorted;
-        sorted.reserve(list.size());
-        for (int32_t index : at)
-            sorted.push_back(list[size_t(index)]);
-        list.swap(sorted);
+        // Each item goes where the order puts it, a cycle of the order at a time, so the
+        // list is not copied whole.
+        for (size_t k = 0; k < at.size(); ++k) {
+            if (size_t(at[k]) == k) continue;
+            OutstandingItem held = list[k];
+            size_t to = k;
+            for (;;) {
+                size_t from = size_t(at[to]);
+                at[to] = int32_t(to);
+                if (from == k) {
+                    list[to] = held;
+                    break;
+                }
+                list[to] = list[from];
+                to = from;
+            }
+        }
     } catch (const std::bad_alloc&) {
         RunError(OutOfMemory, where);
     }
+}
+
+double AddAsStored(double balance, double amount) {
+    // Such a sum is a whole number below 2^40, which a Real6's 40 bits hold exactly.
+    auto smallWhole = [](double v) { return std::fabs(v) < 0x1p39 && double(int64_t(v)) == v; };
+    if (smallWhole(balance) && smallWhole(amount)) return balance + amount;
+    return RealValue(ToReal6(balance + amount));
 }
 
 void ScanEntryFile(int32_t first, int32_t count,

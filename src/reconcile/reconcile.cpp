@@ -46,11 +46,17 @@ OutstandingList ReadOutstanding() {
         Account.ReconcileStart.Set(0);
         SaveAccount();
     }
-    ScanEntryFile(0, EntryCount, [&items](int32_t record, const EntryRec& e) {
+    // Each item taken out rounds the balance to a Real6, as storing it would; the sum is
+    // kept as a double and stored once.
+    double statement = RealValue(RunningBalance);
+    bool takenOut = false;
+    ScanEntryFile(0, EntryCount, [&](int32_t record, const EntryRec& e) {
         if (IsCleared(e) || EntryKind(e) == DeletedMark) return;
         AppendItem(items, record, e, Where);
-        TakeOut(e);
+        statement = AddAsStored(statement, -EntryEffect(e));
+        takenOut = true;
     });
+    if (takenOut) RunningBalance = ToReal6(statement);
     return items;
 }
 
