@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <utility>
@@ -139,4 +140,94 @@ TEST(ShellSort, GivesTheProcedureOrderOnRegistersWithManyTies) {
         }
     }
 }
+
+// A text as the file may hold it: a length byte, then eight places whatever that says.
+LStr<8> Raw(uint8_t length, const std::string& places) {
+    LStr<8> s{};
+    s.Len = length;
+    std::copy_n(places.begin(), std::min(places.size(), size_t(8)), s.Chars);
+    return s;
+}
+
+LStr<8> Text(const std::string& text) {
+    LStr<8> s{};
+    s.Set(text);
+    return s;
+}
+
+TEST(ShellSort, TellsTextsApartByTheirBytesAlone) {
+    using namespace std::string_literals;
+    // Texts that a prefix, a zero byte, a byte above 127, a length past the capacity or
+    // the bytes past the length could confuse; and years of every shape.
+    const LStr<8> items[] = {
+        Text(""),     Text("x"),          Text("x\0"s),     Text("x\0\0"s),
+        Text("12"),   Raw(2, "12ZZZZZZ"), Text("ABCDEFGH"), Raw(200, "ABCDEFGH"),
+        Text("\x7F"), Text("\x80\x01"),   Text("\xFF"),     Text("Deposit ")};
+    const LStr<8> dates[] = {Text("12-31-99"),      Text("01-05-00"), Text("01-01-69"),
+                             Text("12-31-68"),      Text("01-01-1A"), Text("01-01-8"),
+                             Text("1-1-88"),        Text(""),         Text("01-01-\0\0"s),
+                             Raw(200, "01-01-88"),  Text("01-01-88"), Raw(2, "01ZZZZZZ"),
+                             Text("01-01-\xFF\xFF")};
+    std::mt19937 random(20260323);
+    std::vector<EntryRec> register_;
+    for (const LStr<8>& item : items)
+        for (const LStr<8>& date : dates)
+            for (unsigned copies = random() % 3 + 1; copies > 0; --copies) {
+                EntryRec e = Entry("", "", std::to_string(register_.size()));
+                e.Item = item;
+                e.Date = date;
+                register_.push_back(e);
+            }
+    std::shuffle(register_.begin(), register_.end(), random);
+    for (EntryOrder order : {Statement, ByDate})
+        EXPECT_EQ(Tags(Sorted(register_, order)), Tags(StepByStep(register_, order)))
+            << "order " << int(order);
+}
+
+// Registers of few keys, in long runs, on both sides of the point where putting a run in
+// order item by item stops paying.
+struct TieRunCase {
+    const char* Name;
+    int (*KeyAt)(int k, int count, std::mt19937& random);
+};
+
+class ShellSortTies : public ::testing::TestWithParam<TieRunCase> {};
+
+TEST_P(ShellSortTies, EndAsTheProcedureLeavesThem) {
+    std::mt19937 random(20260324);
+    for (int count : {2, 3, 22, 23, 24, 47, 48, 64, 100, 128, 333, 1000, 1024}) {
+        std::vector<EntryRec> register_;
+        for (int k = 0; k < count; ++k) {
+            char item[9];
+            std::snprintf(item, sizeof item, "%05d", GetParam().KeyAt(k, count, random));
+            register_.push_back(Entry(item, "03-15-26", std::to_string(k)));
+        }
+        for (EntryOrder order : {Statement, ByDate})
+            EXPECT_EQ(Tags(Sorted(register_, order)), Tags(StepByStep(register_, order)))
+                << count << " entries, order " << int(order);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Registers, ShellSortTies,
+    ::testing::Values(
+        TieRunCase{"AllEqual", [](int, int, std::mt19937&) { return 0; }},
+        TieRunCase{"EqualBlocksInOrder", [](int k, int, std::mt19937&) { return k / 5; }},
+        TieRunCase{"EqualBlocksReversed",
+                   [](int k, int count, std::mt19937&) { return (count - k) / 5; }},
+        TieRunCase{"TwoKeysInTurn", [](int k, int, std::mt19937&) { return k % 2; }},
+        TieRunCase{"ThreeKeysShuffled",
+                   [](int, int, std::mt19937& random) { return int(random() % 3); }},
+        TieRunCase{"FewKeysShuffled",
+                   [](int, int count, std::mt19937& random) {
+                       return int(random() % unsigned(count / 8 + 1));
+                   }},
+        // With a count a power of two every gap but the last is even, so the last one
+        // meets the even places sorted above the odd ones: each odd item walks past half.
+        TieRunCase{"EvenPlacesAboveOdd",
+                   [](int k, int, std::mt19937& random) {
+                       return int(random() % 3) + (k % 2 == 0 ? 100 : 0);
+                   }},
+        TieRunCase{"DistinctReversed", [](int k, int count, std::mt19937&) { return count - k; }}),
+    [](const ::testing::TestParamInfo<TieRunCase>& info) { return std::string(info.param.Name); });
 } // namespace
