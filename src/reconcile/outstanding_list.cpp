@@ -34,26 +34,61 @@ void ReadBlock(int32_t record, int32_t count, EntryRec* into) {
 }
 } // namespace
 
-void ReserveItems(OutstandingList& list, size_t count, const std::string& where) {
-    if (count <= list.capacity()) return;
-    // The host's free memory stands for the heap the list is taken from, as it does
-    // for the window stack's save areas.
-    size_t more = (count - list.capacity()) * sizeof(OutstandingItem);
-    if (more > HostFreeMemory()) RunError(OutOfMemory, where);
+namespace {
+// The host's free memory stands for the heap the list is taken from, as it does for the
+// window stack's save areas.
+void TakeRoom(size_t items, const std::string& where) {
+    if (items * sizeof(OutstandingItem) > HostFreeMemory()) RunError(OutOfMemory, where);
+}
+
+void Reserve(OutstandingList& list, size_t count, const std::string& where) {
     try {
         list.reserve(count);
     } catch (const std::bad_alloc&) {
         RunError(OutOfMemory, where);
     }
 }
+} // namespace
 
-void AppendItem(OutstandingList& list, int32_t record, const EntryRec& entry,
-                const std::string& where) {
-    if (list.size() == list.capacity())
-        ReserveItems(list, std::max(FirstItems, 2 * list.capacity()), where);
+void ReserveItems(OutstandingList& list, size_t count, const std::string& where) {
+    if (count <= list.capacity()) return;
+    TakeRoom(count - list.capacity(), where);
+    Reserve(list, count, where);
+}
+
+void HoldItems(OutstandingList& list, size_t count, const std::string& where) {
+    Reserve(list, count, where);
+}
+
+namespace {
+// The next step of a list's room, once it is full.
+void Grow(OutstandingList& list, size_t& room, const std::string& where) {
+    size_t more = std::max(FirstItems, 2 * room);
+    TakeRoom(more - room, where);
+    room = more;
+    if (list.size() == list.capacity()) Reserve(list, room, where);
+}
+
+void Put(OutstandingList& list, int32_t record, const EntryRec& entry) {
     OutstandingItem& item = list.emplace_back();
     item.RecordNumber.Set(record);
     item.Entry = entry;
+}
+} // namespace
+
+void AppendItem(OutstandingList& list, size_t& room, int32_t record, const EntryRec& entry,
+                const std::string& where) {
+    if (list.size() == room) Grow(list, room, where);
+    Put(list, record, entry);
+}
+
+void AppendItem(OutstandingList& list, int32_t record, const EntryRec& entry,
+                const std::string& where) {
+    if (list.size() == list.capacity()) {
+        size_t room = list.capacity();
+        Grow(list, room, where);
+    }
+    Put(list, record, entry);
 }
 
 void SortItems(OutstandingList& list, EntryOrder order, const std::string& where) {

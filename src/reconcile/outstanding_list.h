@@ -25,7 +25,17 @@ using OutstandingList = std::vector<OutstandingItem>;
 
 // Makes room for count items in all; where names the operation in the error report.
 void ReserveItems(OutstandingList& list, size_t count, const std::string& where);
+// A list grows as it is filled: room for 256 items first, then twice its room each time
+// it is full, each step counted against the host's free memory.
 void AppendItem(OutstandingList& list, int32_t record, const EntryRec& entry,
+                const std::string& where);
+
+// The same growth for a list that holds memory for more items than its room: room is
+// what the list has taken as the free memory counts it. A list given memory for every
+// item it may get (HoldItems, which counts nothing; memory never touched costs nothing)
+// grows into it without copying itself at each step.
+void HoldItems(OutstandingList& list, size_t count, const std::string& where);
+void AppendItem(OutstandingList& list, size_t& room, int32_t record, const EntryRec& entry,
                 const std::string& where);
 // Puts the list in the order by the Shell sort of entry_order.h.
 void SortItems(OutstandingList& list, EntryOrder order, const std::string& where);

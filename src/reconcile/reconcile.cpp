@@ -50,9 +50,11 @@ OutstandingList ReadOutstanding() {
     // kept as a double and stored once.
     double statement = RealValue(RunningBalance);
     bool takenOut = false;
+    size_t room = 0;
+    HoldItems(items, size_t(EntryCount), Where);
     ScanEntryFile(0, EntryCount, [&](int32_t record, const EntryRec& e) {
         if (IsCleared(e) || EntryKind(e) == DeletedMark) return;
-        AppendItem(items, record, e, Where);
+        AppendItem(items, room, record, e, Where);
         statement = AddAsStored(statement, -EntryEffect(e));
         takenOut = true;
     });

@@ -323,6 +323,50 @@ TEST(Reconcile, RunningOutOfMemoryForTheListIsRuntimeError203) {
     EXPECT_EQ(dir.Read("qmxENTRY.DTA"), before);
 }
 
+// The list's room grows by 256, 256, 512 ... items, each step counted against the free
+// memory as it is taken, whatever the register's size: 30,000 bytes hold the first two
+// steps and not the third, which the 513th outstanding item needs.
+struct ListRoomCase {
+    const char* Name;
+    int Outstanding;
+    bool Fits;
+};
+
+class ReconcileListRoom : public ::testing::TestWithParam<ListRoomCase> {};
+
+TEST_P(ReconcileListRoom, EachStepIsCountedAgainstTheFreeMemory) {
+    const ListRoomCase& c = GetParam();
+    TempDir dir;
+    std::vector<EntryRec> entries;
+    for (int k = 0; k < c.Outstanding; ++k) {
+        entries.push_back(Dated(std::to_string(1000 + k), "03-01-26", 100));
+        // Cleared entries between them make the register far larger than its list.
+        entries.push_back(Dated("Deposit ", "03-02-26", 100, ClearedMark));
+    }
+    WriteRegister(dir, entries);
+    Bytes before = dir.Read("qmxENTRY.DTA");
+    ScriptFreeMemory = 30000;
+    RunOutcome run = RunScript("{Up}{F2}");
+    if (c.Fits) {
+        ASSERT_FALSE(run.Ended) << run.Message;
+        EXPECT_TRUE(PromptReads(MarkingPrompt)) << ScreenRow(25);
+        EXPECT_EQ(ItemOnLine(1), "1000    ");
+    } else {
+        ASSERT_TRUE(run.Ended);
+        EXPECT_EQ(run.ExitCode, 203);
+        EXPECT_EQ(dir.Read("qmxENTRY.DTA"), before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Reconcile, ReconcileListRoom,
+                         ::testing::Values(ListRoomCase{"FirstStep", 256, true},
+                                           ListRoomCase{"SecondStep", 257, true},
+                                           ListRoomCase{"SecondStepFull", 512, true},
+                                           ListRoomCase{"ThirdStep", 513, false}),
+                         [](const ::testing::TestParamInfo<ListRoomCase>& info) {
+                             return std::string(info.param.Name);
+                         });
+
 // Keys typed ahead count from the moment the reconciliation saves the account (the
 // title page of the start drops whatever is waiting).
 int OpenTypingAhead(const char* path, int flags, int mode) {
