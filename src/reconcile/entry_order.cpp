@@ -37,7 +37,7 @@ SortKey KeyOf(const EntryRec& e, EntryOrder order) {
     std::string_view date = TextOf(e.Date);
     std::string_view yy = date.size() > 6 ? date.substr(6, 2) : std::string_view();
     if (yy.size() == 2 && IsDigit(yy[0]) && IsDigit(yy[1])) {
-        bool last1900s = yy[0] > '6' || (yy[0] == '6' && yy[1] == '9');
+        bool last1900s = yy[0] > '6' || (yy[0] == '6' && yy[1] >= '9');
         key.Year[0] = last1900s ? '1' : '2';
         key.Year[1] = last1900s ? '9' : '0';
         key.Year[2] = yy[0];
