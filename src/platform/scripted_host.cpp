@@ -121,6 +121,8 @@ int HostReadKey() {
 }
 
 bool HostKeyWaiting() {
+    // A report asks after every record it visits: an empty queue answers at once.
+    if (Keys.empty()) return false;
     TakeBreak();
     return !Keys.empty() && (ScriptTypeAhead || SecondHalfWaiting);
 }

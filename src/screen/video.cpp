@@ -257,10 +257,6 @@ int GetKey() {
     return key;
 }
 
-bool KeyWaiting() {
-    return HostKeyWaiting();
-}
-
 void StartTone(int hz) {
     if (hz > 18) HostStartTone(hz);
 }

@@ -56,7 +56,10 @@ constexpr int KeyBackspace = 8, KeyTab = 9, KeyEnter = 13, KeyEsc = 27;
 
 // Keyboard and speaker.
 int GetKey();
-bool KeyWaiting();
+// Inline: the reports ask after every record they visit, millions of times a report.
+inline bool KeyWaiting() {
+    return HostKeyWaiting();
+}
 void StartTone(int hz);
 void StopTone();
 void Pause(int ms);
