@@ -155,3 +155,18 @@ TEST(FindExpense, MatchesTheWholeCodeExactlyAndTheFirstOneWins) {
     stale.Len = 4;
     EXPECT_EQ(FindExpense(stale), 3);
 }
+
+// A damaged length byte reads as the capacity, on either side of the comparison.
+TEST(FindExpense, ALengthAboveTheCapacityCountsAsFive) {
+    ExpenseCount = 2;
+    ExpenseTable[1] = Def("A", "FOOD", "four");
+    ExpenseTable[2] = Def("A", "FOODS", "five");
+    ExpenseTable[2].IdCode.Len = 200;
+    LStr<5> code{};
+    code.Set("FOODS");
+    EXPECT_EQ(FindExpense(code), 2);
+    code.Len = 255;
+    EXPECT_EQ(FindExpense(code), 2);
+    code.Set("FOOD");
+    EXPECT_EQ(FindExpense(code), 1);
+}
