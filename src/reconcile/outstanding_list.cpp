@@ -2,13 +2,12 @@
 // turned into run-time errors.
 #include "reconcile/outstanding_list.h"
 
-#include "platform/files.h"
 #include "platform/host.h"
+#include "records/record_file.h"
 #include "records/run_error.h"
 #include "register/entry_file.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <new>
 
@@ -18,23 +17,6 @@ constexpr size_t FirstItems = 256;
 
 constexpr int OutOfMemory = 203;
 
-void ReadBlock(int32_t record, int32_t count, EntryRec* into) {
-    char* p = reinterpret_cast<char*>(into);
-    size_t want = size_t(count) * sizeof(EntryRec);
-    off_t at = off_t(record) * off_t(sizeof(EntryRec));
-    while (want > 0) {
-        ssize_t got = OsCalls.PRead(EntryFile.Fd, p, want, at);
-        if (got < 0 && errno == EINTR) continue;
-        // A file that ends before the records it had is a read past the end.
-        if (got <= 0) RunError(got == 0 ? 100 : DosErrorFor(errno, 100), "read " + EntryFile.Name);
-        p += got;
-        want -= size_t(got);
-        at += got;
-    }
-}
-} // namespace
-
-namespace {
 // The host's free memory stands for the heap the list is taken from, as it does for the
 // window stack's save areas.
 void TakeRoom(size_t items, const std::string& where) {
@@ -132,7 +114,7 @@ void ScanEntryFile(int32_t first, int32_t count,
     std::vector<EntryRec> block(size_t(std::min(BlockRecords, std::max(count, 1))));
     for (int32_t done = 0; done < count;) {
         int32_t n = std::min(int32_t(block.size()), count - done);
-        ReadBlock(first + done, n, block.data());
+        ReadRecords(EntryFile, first + done, n, block.data());
         for (int32_t i = 0; i < n; ++i)
             visit(first + done + i, block[size_t(i)]);
         done += n;

@@ -171,11 +171,11 @@ void WriteMarks(const OutstandingList& items) {
     int32_t records = RecordCount(EntryFile);
     std::vector<EntryRec> entries;
     try {
-        entries.reserve(size_t(records));
+        entries.resize(size_t(records));
     } catch (const std::bad_alloc&) {
         RunError(203, "Reconcile");
     }
-    ScanEntryFile(0, records, [&entries](int32_t, const EntryRec& e) { entries.push_back(e); });
+    if (records > 0) ReadRecords(EntryFile, 0, records, entries.data());
     for (const OutstandingItem& item : items)
         entries[size_t(item.RecordNumber.Get())] = item.Entry;
     ReplaceEntryFile(entries);

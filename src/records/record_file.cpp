@@ -85,14 +85,14 @@ bool Sync(int fd) {
     return OsCalls.FDataSync(fd) == 0 || errno == EINVAL;
 }
 
-// Makes a new, renamed or removed name in the directory reach the disk.
+} // namespace
+
 void SyncDirectory(const std::string& path) {
     int dirFd = OsCalls.Open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (dirFd < 0) return;
     OsCalls.FSync(dirFd);
     OsCalls.Close(dirFd);
 }
-} // namespace
 
 void OpenRecordFile(RecordFile& f, const std::string& name, int recSize, Access access) {
     f.Name = name;

@@ -43,6 +43,9 @@ void CommitNewContents(const std::string& name);
 // Creates name holding bytes, the same way as ReplaceFileContents; the file appears under its name
 // only when whole, and a file that appeared under that name meanwhile is never replaced (error 5).
 void CreateFileContents(const std::string& name, const void* bytes, size_t size);
+// Makes a new, renamed or removed name in the directory of a host path reach the disk;
+// a directory that cannot be opened or synced has nothing more to do for it.
+void SyncDirectory(const std::string& hostPath);
 // Removes a file, and makes the removal reach the disk; a missing file is no error.
 void RemoveFile(const std::string& name);
 

@@ -2,6 +2,7 @@
 #include "reports/report_file.h"
 
 #include "platform/files.h"
+#include "records/record_file.h"
 #include "records/run_error.h"
 
 #include <cerrno>
@@ -11,19 +12,6 @@
 namespace {
 // Text is handed to the system in blocks of this size, not a line at a time.
 constexpr size_t BlockSize = 64 * 1024;
-
-std::string DirectoryOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-void SyncDirectory(const std::string& path) {
-    int fd = OsCalls.Open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-    if (fd < 0) return;
-    OsCalls.FSync(fd);
-    OsCalls.Close(fd);
-}
 
 // Removes the new file, then ends the program with the error of the failed operation.
 [[noreturn]] void Fail(ReportFile& f, const char* operation, int fallback) {
