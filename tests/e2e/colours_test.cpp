@@ -2,6 +2,7 @@
 // bright ones, and the plain-ASCII stand-ins outside a UTF-8 locale.
 #include "e2e/tmux_harness.h"
 #include "records/records.h"
+#include "settings/settings.h"
 
 #include <gtest/gtest.h>
 
@@ -16,15 +17,11 @@ template <typename T> void WriteRecord(const std::string& path, const T& record)
 // A data directory that opens straight on the main screen, the register window in
 // yellow on blue (class 1) and the panel in light cyan on brown (class 4).
 void WriteColouredData(const std::string& dir) {
-    UserSettings settings{};
-    settings.PrinterNumber = 1;
-    for (ColourPair& pair : settings.WindowColors)
-        pair.Foreground.Set(7);
+    UserSettings settings = DefaultSettings();
     settings.WindowColors[0].Foreground.Set(14);
     settings.WindowColors[0].Background.Set(1);
     settings.WindowColors[3].Foreground.Set(11);
     settings.WindowColors[3].Background.Set(6);
-    settings.SoundOn = 1;
     WriteRecord(dir + "/qmxUSERS.DTA", settings);
     ExpenseDef undefined{};
     undefined.Definition.Set(" Undefined ");

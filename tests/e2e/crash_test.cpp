@@ -4,6 +4,7 @@
 // opening balance plus the effects of the entries stored.
 #include "e2e/tmux_harness.h"
 #include "records/records.h"
+#include "settings/settings.h"
 
 #include <gtest/gtest.h>
 
@@ -43,14 +44,7 @@ EntryRec Entry(const char* item, const char* date, double cents) {
 constexpr double Opening = 10000;
 
 void WriteFolder(const std::string& dir) {
-    UserSettings settings{};
-    settings.PrinterNumber = 1;
-    settings.SoundOn = 1;
-    settings.CalcDecimals.Set(2);
-    settings.PageLength.Set(62);
-    settings.PageWidth.Set(80);
-    for (ColourPair& pair : settings.WindowColors)
-        pair.Foreground.Set(7);
+    UserSettings settings = DefaultSettings();
     Write(dir + "/qmxUSERS.DTA", Bytes(&settings, sizeof settings));
     ExpenseDef undefined{};
     undefined.Definition.Set(" Undefined ");

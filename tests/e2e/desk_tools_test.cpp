@@ -2,6 +2,7 @@
 // the calculator over the amount field of a new check, and the calendar of this month.
 #include "e2e/tmux_harness.h"
 #include "records/records.h"
+#include "settings/settings.h"
 
 #include <gtest/gtest.h>
 
@@ -17,12 +18,7 @@ template <typename T> void WriteRecord(const std::string& path, const T& record)
 
 // A data directory that opens on an empty register, with the help file the build made.
 void WriteDataAndHelp(const std::string& dir) {
-    UserSettings settings{};
-    settings.PrinterNumber = 1;
-    for (ColourPair& pair : settings.WindowColors)
-        pair.Foreground.Set(7);
-    settings.SoundOn = 1;
-    settings.CalcDecimals.Set(2);
+    UserSettings settings = DefaultSettings();
     WriteRecord(dir + "/qmxUSERS.DTA", settings);
     ExpenseDef undefined{};
     undefined.Definition.Set(" Undefined ");

@@ -3,6 +3,7 @@
 #include "e2e/print_service.h"
 #include "e2e/tmux_harness.h"
 #include "records/records.h"
+#include "settings/settings.h"
 
 #include <gtest/gtest.h>
 
@@ -29,17 +30,10 @@ EntryRec Entry(const char* item, const char* date, double cents, const char* cod
 // with the page layout given.
 void WriteData(const std::string& dir, int pageLength = 62, int topMargin = 3,
                int bottomMargin = 6) {
-    UserSettings settings{};
-    settings.PrinterNumber = 1;
-    settings.SoundOn = 1;
-    settings.CalcDecimals.Set(2);
+    UserSettings settings = DefaultSettings();
     settings.PageLength.Set(pageLength);
-    settings.PageWidth.Set(80);
-    settings.LeftMargin.Set(7);
     settings.TopMargin.Set(topMargin);
     settings.BottomMargin.Set(bottomMargin);
-    for (ColourPair& pair : settings.WindowColors)
-        pair.Foreground.Set(7);
     WriteFile(dir + "/qmxUSERS.DTA", &settings, sizeof settings);
     ExpenseDef defs[2] = {};
     defs[0].Definition.Set(" Undefined ");

@@ -3,6 +3,7 @@
 // files of both directories afterwards.
 #include "e2e/tmux_harness.h"
 #include "records/records.h"
+#include "settings/settings.h"
 
 #include <gtest/gtest.h>
 
@@ -27,12 +28,7 @@ template <typename T> T RecordAt(const Bytes& bytes, size_t n = 0) {
 
 // The household account in the directory itself, with its rent check.
 void WriteHousehold(const std::string& dir) {
-    UserSettings settings{};
-    settings.PrinterNumber = 1;
-    for (ColourPair& pair : settings.WindowColors)
-        pair.Foreground.Set(7);
-    settings.SoundOn = 1;
-    settings.CalcDecimals.Set(2);
+    UserSettings settings = DefaultSettings();
     WriteRecord(dir + "/qmxUSERS.DTA", settings);
     ExpenseDef undefined{};
     undefined.Definition.Set(" Undefined ");
