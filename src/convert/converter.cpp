@@ -32,15 +32,15 @@ std::vector<EntryRec> ConvertEntries(int counterCol, int counterRow) {
     OpenRecordFile(legacy, LegacyEntryFile, sizeof(LegacyEntryRec), Access::ReadOnly);
     // A partial record at the end of the legacy file is not an entry.
     int32_t count = RecordCount(legacy);
+    std::vector<LegacyEntryRec> olds(static_cast<size_t>(count));
+    if (count > 0) ReadRecords(legacy, 0, count, olds.data());
+    CloseRecordFile(legacy);
     std::vector<EntryRec> entries;
-    entries.reserve(size_t(count));
+    entries.reserve(olds.size());
     for (int32_t n = 0; n < count; ++n) {
         ShowCounter(counterCol, counterRow, n + 1);
-        LegacyEntryRec old;
-        ReadRecord(legacy, n, &old);
-        entries.push_back(ConvertEntry(old));
+        entries.push_back(ConvertEntry(olds[size_t(n)]));
     }
-    CloseRecordFile(legacy);
     return entries;
 }
 
