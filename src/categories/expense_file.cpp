@@ -1,6 +1,7 @@
 // Loading, creating and saving the expense-definition file, and finding a code.
 #include "categories/expense_file.h"
 
+#include "platform/files.h"
 #include "records/record_file.h"
 #include "screen/desk.h"
 #include "screen/prompt.h"
@@ -59,7 +60,7 @@ void OpenClass5Window(int top, int left, int height, int width, int style) {
 } // namespace
 
 std::string ExpenseFileName() {
-    return (Settings.DataPath.Text() + "qmxEXPEN.DTA").substr(0, 80);
+    return FileInDirectory(Settings.DataPath.Text(), "qmxEXPEN.DTA");
 }
 
 void LoadExpenseFile() {

@@ -21,11 +21,6 @@ struct HeldLock {
     ~HeldLock() { UnlockDirectory(Lock); }
 };
 
-std::string Prefix(const std::string& dir) {
-    if (dir.empty() || dir.back() == '/' || dir.back() == '\\') return dir;
-    return dir + "/";
-}
-
 std::string Where(const std::string& dir) {
     return dir.empty() ? "the current directory" : ShownText(dir);
 }
@@ -85,7 +80,6 @@ std::string DefaultDataDir() {
 DataFolder ReadDataFolder(const std::string& dir) {
     DataFolder folder;
     folder.Dir = dir;
-    std::string prefix = Prefix(dir);
     if (!dir.empty()) {
         struct stat st;
         if (OsCalls.Stat(HostPath(dir).c_str(), &st) != 0)
@@ -97,12 +91,13 @@ DataFolder ReadDataFolder(const std::string& dir) {
     HeldLock held;
     if (!LockDirectory(held.Lock, dir))
         Refuse("a qmx is running on " + Where(dir) + "; export it when that qmx has ended");
-    if (FileExists(prefix + IntentFile))
+    if (FileExists(FileInDirectory(dir, IntentFile)))
         Refuse(Where(dir) + " holds a change that qmx did not finish (" +
-               ShownText(prefix + IntentFile) + "); start qmx there once to complete it");
-    std::string entries = prefix + EntryFile;
-    std::string account = prefix + AccountFile;
-    std::string expenses = prefix + ExpenseFile;
+               ShownText(FileInDirectory(dir, IntentFile)) +
+               "); start qmx there once to complete it");
+    std::string entries = FileInDirectory(dir, EntryFile);
+    std::string account = FileInDirectory(dir, AccountFile);
+    std::string expenses = FileInDirectory(dir, ExpenseFile);
     RequireFile(dir, entries);
     RequireFile(dir, account);
     RequireFile(dir, expenses);

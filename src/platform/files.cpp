@@ -65,3 +65,8 @@ std::string HostPath(const std::string& dosName) {
     }
     return path.empty() ? "." : path;
 }
+
+std::string FileInDirectory(const std::string& dir, const std::string& name) {
+    bool separated = dir.empty() || dir.back() == '/' || dir.back() == '\\';
+    return (separated ? dir + name : dir + "/" + name).substr(0, 80);
+}

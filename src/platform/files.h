@@ -29,3 +29,8 @@ extern OsCallTable OsCalls;
 // matched without regard to letter case against what is on disk. A part that does not
 // exist yet keeps the spelling the program gave it.
 std::string HostPath(const std::string& dosName);
+
+// The name of a file in a stored directory path. The path always names a directory,
+// so a separator goes between them whatever the path's last character; an empty path
+// is the current directory. The result is cut to the 80 characters a name may have.
+std::string FileInDirectory(const std::string& dir, const std::string& name);

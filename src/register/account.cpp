@@ -1,6 +1,7 @@
 // Loading, creating and saving the account record, and the accounts window.
 #include "register/account.h"
 
+#include "platform/files.h"
 #include "records/record_file.h"
 #include "register/entry_form.h"
 #include "register/key_state.h"
@@ -29,7 +30,7 @@ void OpenWarningWindow(int top, int left, int height, int width) {
 } // namespace
 
 std::string DataAccountFileName() {
-    return (Settings.DataPath.Text() + "qmxACCTS.DTA").substr(0, 80);
+    return FileInDirectory(Settings.DataPath.Text(), "qmxACCTS.DTA");
 }
 
 void LoadAccount() {

@@ -1,6 +1,7 @@
 // The intent file that makes an entry change and its account change one.
 #include "register/entry_commit.h"
 
+#include "platform/files.h"
 #include "records/record_file.h"
 #include "register/account.h"
 #include "register/entry_file.h"
@@ -21,7 +22,7 @@ static_assert(sizeof(ChangeIntent) == 4 + 2 + 79 + 58 + 4);
 constexpr uint8_t IntentMagic[4] = {'Q', 'M', 'X', 'I'};
 
 std::string IntentFileName() {
-    return (Settings.DataPath.Text() + "qmxINTENT.DTA").substr(0, 80);
+    return FileInDirectory(Settings.DataPath.Text(), "qmxINTENT.DTA");
 }
 
 uint32_t CheckOf(const ChangeIntent& intent) {

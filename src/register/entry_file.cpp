@@ -1,6 +1,7 @@
 // The entry file's state and its record primitives.
 #include "register/entry_file.h"
 
+#include "platform/files.h"
 #include "screen/prompt.h"
 
 RecordFile EntryFile;
@@ -10,7 +11,7 @@ EntryRec EntryBuffer;
 LStr<8> Today;
 
 std::string EntryFileName() {
-    return (Settings.DataPath.Text() + "qmxENTRY.DTA").substr(0, 80);
+    return FileInDirectory(Settings.DataPath.Text(), "qmxENTRY.DTA");
 }
 
 void ReadEntry(int n) {

@@ -1,6 +1,7 @@
 // The help viewer: one full-screen page of QMXHELP.DTA, shown until a key is pressed.
 #include "tools/help_viewer.h"
 
+#include "platform/files.h"
 #include "records/record_file.h"
 #include "screen/desk.h"
 #include "screen/prompt.h"
@@ -55,7 +56,7 @@ void ShowHelp(int page) {
                ClassForeground(4), ClassBackground(4), 0);
     uint8_t helpAttr = ClassAttr(4);
     HideCursor();
-    std::string name = (Settings.HelpPath.Text() + "QMXHELP.DTA").substr(0, 80);
+    std::string name = FileInDirectory(Settings.HelpPath.Text(), "QMXHELP.DTA");
     RecordFile file;
     bool found = OpenHelpFile(file, name);
     // An installed qmx started in any directory still has its pages.
