@@ -1,4 +1,5 @@
 // The qmxconv program and its way of ending on a plain terminal.
+#include "cli/command_line.h"
 #include "convert/converter.h"
 #include "platform/host.h"
 #include "platform/plain_console.h"
@@ -17,7 +18,12 @@ void HostExit(int code, const std::string& message) {
     std::exit(code);
 }
 
-int main() {
+int main(int argc, char** argv) {
+    TakeNoArguments(
+        argc, argv,
+        {"qmxconv", "",
+         "Converts the predecessor's data files in the current directory (rvdentry.dta,\n"
+         "rvdaccts.dta, rvdusers.dta, rvdexpen.dta) into the files qmx reads."});
     int code = RunQmxConv();
     ConsoleEndLine();
     ConsoleFlush();

@@ -1,4 +1,5 @@
 // The qmxexport program: its arguments, the export written whole, and its way of failing.
+#include "cli/command_line.h"
 #include "export/csv_table.h"
 #include "export/data_folder.h"
 #include "export/ledger_journal.h"
@@ -12,16 +13,15 @@
 #include <unistd.h>
 
 namespace {
-constexpr const char* Usage = "usage: qmxexport [--format ledger|csv] [DIR]\n";
+const ProgramUsage Usage = {
+    "qmxexport", "[--format ledger|csv] [DIR]",
+    "Writes the register of the qmx data directory DIR (by default the one qmxUSERS.DTA of the\n"
+    "current directory names) on standard output, as a ledger journal or a CSV table.\n\n"
+    "  --format ledger|csv  the form of the export (ledger by default)"};
 
 [[noreturn]] void Fail(int code, const std::string& message) {
     std::fprintf(stderr, "qmxexport: %s\n", message.c_str());
     std::exit(code);
-}
-
-[[noreturn]] void UsageError(const std::string& message) {
-    std::fprintf(stderr, "qmxexport: %s\n%s", message.c_str(), Usage);
-    std::exit(2);
 }
 
 CalendarDate Today() {
@@ -56,25 +56,22 @@ int main(int argc, char** argv) {
         std::string arg = argv[i];
         if (options && arg == "--") {
             options = false;
-        } else if (options && (arg == "--help" || arg == "-h")) {
-            std::fputs(Usage, stdout);
-            return 0;
         } else if (options && arg == "--format") {
-            if (++i == argc) UsageError("--format needs ledger or csv");
+            if (++i == argc) UsageError(Usage, "--format needs ledger or csv");
             format = argv[i];
         } else if (options && arg.starts_with("--format=")) {
             format = arg.substr(9);
         } else if (options && arg.size() > 1 && arg[0] == '-') {
-            UsageError("unknown option " + arg);
+            AnswerOption(arg, Usage);
         } else if (!dirGiven) {
             dir = arg;
             dirGiven = true;
         } else {
-            UsageError("only one directory can be exported at a time");
+            UsageError(Usage, "only one directory can be exported at a time");
         }
     }
     if (format != "ledger" && format != "csv")
-        UsageError("the format is ledger or csv, not " + format);
+        UsageError(Usage, "the format is ledger or csv, not " + format);
     try {
         if (!dirGiven) dir = DefaultDataDir();
         DataFolder folder = ReadDataFolder(dir);

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <string>
 #include <unistd.h>
 
 std::string* ConsoleCapture = nullptr;
@@ -16,11 +17,21 @@ constexpr size_t FlushSize = 4096;
 
 char Screen[Rows][Cols];
 bool ScreenCleared = false;
+// Rows changed since they were last written out as lines of plain text.
+bool RowChanged[Rows];
 int Col = 1;
 int Row = 1;
 std::string Pending;
 
+// Output that is not a terminal (a pipe, a file) gets the screen's lines as plain text
+// when a line ends, without the escape sequences that place them.
+bool PlainText() {
+    static const bool plain = !isatty(STDOUT_FILENO);
+    return plain && ConsoleCapture == nullptr;
+}
+
 void Emit(std::string_view bytes) {
+    if (PlainText()) return;
     if (ConsoleCapture) {
         ConsoleCapture->append(bytes);
         return;
@@ -34,6 +45,18 @@ void ClearCopy() {
         for (char& c : row)
             c = ' ';
     ScreenCleared = true;
+}
+
+void WriteChangedRows() {
+    for (int row = 0; row < Rows; ++row) {
+        if (!RowChanged[row]) continue;
+        RowChanged[row] = false;
+        std::string line(Screen[row], Cols);
+        line.erase(line.find_last_not_of(' ') + 1);
+        if (line.empty()) continue;
+        Pending += line;
+        Pending += '\n';
+    }
 }
 } // namespace
 
@@ -61,6 +84,7 @@ void ConsoleWrite(std::string_view text) {
             if (Row < Rows) ++Row;
         }
         Screen[Row - 1][Col - 1] = c;
+        RowChanged[Row - 1] = true;
         ++Col;
     }
     Emit(text);
@@ -74,6 +98,7 @@ int ConsoleY() {
 }
 
 void ConsoleEndLine() {
+    if (PlainText()) WriteChangedRows();
     Col = 1;
     if (Row < Rows) ++Row;
     Emit("\r\n");

@@ -2,7 +2,8 @@
 //
 // No key is read, the terminal stays in its normal mode and no alternate screen is
 // used, so what the program wrote is still on the terminal after it ends. The 25 x 80
-// characters written are kept as the screen of record, which tests read.
+// characters written are kept as the screen of record, which tests read. Output that is
+// not a terminal gets the lines of that screen as plain text instead, each once it ends.
 #pragma once
 
 #include <string>

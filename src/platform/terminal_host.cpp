@@ -28,6 +28,7 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <term.h>
 #include <termios.h>
 #include <unistd.h>
 #include <wchar.h>
@@ -41,6 +42,8 @@ namespace {
 // How long the rest of an escape sequence may take to arrive before a lone Esc is a key.
 constexpr int EscDelayMs = 25;
 constexpr char SizeNotice[] = "qmx needs a terminal of 80 x 25; please enlarge it";
+// The exit code of a terminal qmx cannot use (TERM unset, unknown or dumb).
+constexpr int TerminalExitCode = 78;
 
 volatile sig_atomic_t CursesActive = 0;
 volatile sig_atomic_t EndSignal = 0; // SIGHUP, SIGTERM ... waiting to end the program
@@ -364,6 +367,32 @@ void PollTerminal() {
     DecodeInput();
 }
 
+// ---- The terminal qmx is given ----
+
+[[noreturn]] void TerminalNotUsable(const char* why) {
+    const char* term = std::getenv("TERM");
+    if (term == nullptr || *term == '\0')
+        std::fprintf(stderr, "qmx: TERM is not set; qmx needs it to name a full-screen terminal\n");
+    else
+        std::fprintf(stderr, "qmx: TERM=%s %s; qmx needs a full-screen terminal\n", term, why);
+    std::exit(TerminalExitCode);
+}
+
+// A terminal without a terminfo entry, or one that cannot place the cursor (dumb), is
+// refused before curses starts, so nothing is drawn on it.
+void RefuseUnusableTerminal() {
+    const char* term = std::getenv("TERM");
+    if (term == nullptr || *term == '\0') TerminalNotUsable("");
+    int error = 0;
+    if (setupterm(term, STDOUT_FILENO, &error) != OK)
+        TerminalNotUsable(error == 0 ? "names no terminal of the terminfo database"
+                                     : "is not a terminal qmx can use");
+    char* cup = tigetstr("cup");
+    bool addressable = cup != nullptr && cup != reinterpret_cast<char*>(-1);
+    del_curterm(cur_term);
+    if (!addressable) TerminalNotUsable("cannot place the cursor");
+}
+
 uint64_t MemAvailable() {
     FILE* f = std::fopen("/proc/meminfo", "r");
     if (f == nullptr) return 0;
@@ -386,12 +415,10 @@ void HostStart() {
     bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     InputCoding = utf8 ? TextCoding::Utf8 : TextCoding::Latin1;
     HaveSavedTermios = tcgetattr(STDIN_FILENO, &SavedTermios) == 0;
+    RefuseUnusableTerminal();
     InstallSignalHandlers();
-    if (newterm(nullptr, stdout, stdin) == nullptr) {
-        const char* term = std::getenv("TERM");
-        std::fprintf(stderr, "qmx: cannot use the terminal \"%s\"\n", term ? term : "");
-        std::exit(1);
-    }
+    if (newterm(nullptr, stdout, stdin) == nullptr)
+        TerminalNotUsable("is not a terminal qmx can use");
     CursesActive = 1;
     PreviousTerminate = std::set_terminate(TerminateHandler);
     std::atexit(RestoreAtExit);
