@@ -29,7 +29,6 @@ constexpr int Ext(int scan) {
     return Extended | scan;
 }
 
-constexpr int ScanShiftTab = 15;
 constexpr int ScanCtrlAt = 3; // Ctrl-2 (Ctrl-@): the PC gives 0, 3 for the byte 0
 
 struct KeySequence {
@@ -98,6 +97,7 @@ struct ByteKey {
 };
 constexpr ByteKey ByteKeys[] = {
     {0x7F, 8},              // DEL: what most terminals send for Backspace
+    {0x0A, 13},             // LF: the keypad's Enter on tmux and some terminals
     {0x00, Ext(ScanCtrlAt)}, // Ctrl-Space and Ctrl-@
 };
 // clang-format on
@@ -211,8 +211,16 @@ long SequenceLength(std::span<const uint8_t> input) {
     return -long(i);
 }
 
-DecodedKey DecodeEscape(std::span<const uint8_t> input, bool complete) {
+DecodedKey DecodeEscape(std::span<const uint8_t> input, bool complete,
+                        std::span<const TerminalSequence> terminal) {
     bool longer = input.size() == 1;
+    for (const TerminalSequence& s : terminal) {
+        size_t n = s.Bytes.size();
+        if (n < 2 || s.Bytes[0] != Esc || n >= MaxSequence) continue;
+        if (StartsWith(input, s.Bytes.data(), n)) return Key(Ext(s.Scan), n);
+        if (input.size() < n && std::memcmp(input.data(), s.Bytes.data(), input.size()) == 0)
+            longer = true;
+    }
     for (const KeySequence& s : Sequences) {
         size_t n = std::strlen(s.Bytes);
         if (StartsWith(input, s.Bytes, n)) return Key(s.Key, n);
@@ -231,11 +239,16 @@ DecodedKey DecodeEscape(std::span<const uint8_t> input, bool complete) {
     return Key(Esc, 1);
 }
 
+// The code page 437 byte of a typed character; C1 control codes are no characters.
+int TypedCharacter(char32_t cp) {
+    int code = UnicodeToCp437(cp);
+    return code >= 0 ? code : cp < 0xA0 ? Dropped : NoSuchCharacter;
+}
+
 DecodedKey DecodeText(std::span<const uint8_t> input, bool complete, TextCoding coding) {
     uint8_t lead = input[0];
     if (coding == TextCoding::Latin1) {
-        int code = UnicodeToCp437(lead);
-        return Key(code < 0 ? Dropped : code, 1);
+        return Key(TypedCharacter(lead), 1);
     }
     size_t length = lead >= 0xC2 && lead < 0xE0   ? 2
                     : lead >= 0xE0 && lead < 0xF0 ? 3
@@ -248,14 +261,14 @@ DecodedKey DecodeText(std::span<const uint8_t> input, bool complete, TextCoding 
         if ((input[i] & 0xC0) != 0x80) return Drop(i);
         cp = (cp << 6) | (input[i] & 0x3F);
     }
-    int code = UnicodeToCp437(cp);
-    return Key(code < 0 ? Dropped : code, length);
+    return Key(TypedCharacter(cp), length);
 }
 } // namespace
 
-DecodedKey DecodeKey(std::span<const uint8_t> input, bool complete, TextCoding coding) {
+DecodedKey DecodeKey(std::span<const uint8_t> input, bool complete, TextCoding coding,
+                     std::span<const TerminalSequence> terminal) {
     uint8_t b = input[0];
-    if (b == Esc) return DecodeEscape(input, complete);
+    if (b == Esc) return DecodeEscape(input, complete, terminal);
     if (b >= 0x80) return DecodeText(input, complete, coding);
     for (const ByteKey& k : ByteKeys)
         if (k.Byte == b) return Key(k.Key, 1);

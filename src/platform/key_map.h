@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 
 // Scan codes of the PC's extended keys.
 enum ScanCode : int {
@@ -22,7 +23,12 @@ enum ScanCode : int {
     ScanPgDn = 81,
     ScanIns = 82,
     ScanDel = 83,
+    ScanShiftTab = 15,
 };
+
+// What a typed character without a code page 437 code arrives as: Ctrl-\, a key no
+// screen takes, so that each refuses it with its own sound.
+constexpr int NoSuchCharacter = 28;
 
 struct DecodedKey {
     // Input bytes the key took. 0 means the bytes so far begin a longer sequence:
@@ -37,6 +43,15 @@ struct DecodedKey {
 // How bytes 128..255 arrive: as UTF-8, or one byte per character in Latin-1.
 enum class TextCoding { Utf8, Latin1 };
 
+// A sequence the terminal's own description names for an extended key.
+struct TerminalSequence {
+    std::string Bytes;
+    int Scan;
+};
+
 // Decodes the key at the start of input (not empty). With complete, no further bytes
-// are coming soon, so an unfinished sequence is settled: a lone Esc is key 27.
-DecodedKey DecodeKey(std::span<const uint8_t> input, bool complete, TextCoding coding);
+// are coming soon, so an unfinished sequence is settled: a lone Esc is key 27. The
+// terminal's sequences are matched before the built-in ones; those that do not start
+// with Esc, or are longer than any key, are left out.
+DecodedKey DecodeKey(std::span<const uint8_t> input, bool complete, TextCoding coding,
+                     std::span<const TerminalSequence> terminal = {});

@@ -31,6 +31,7 @@
 #include <term.h>
 #include <termios.h>
 #include <unistd.h>
+#include <vector>
 #include <wchar.h>
 
 ScreenCell VideoRam[ScreenRows][ScreenCols];
@@ -39,8 +40,9 @@ int CursorCol = 1;
 bool CursorVisible = true;
 
 namespace {
-// How long the rest of an escape sequence may take to arrive before a lone Esc is a key.
-constexpr int EscDelayMs = 25;
+// How long the rest of an escape sequence may take to arrive before a lone Esc is a key;
+// ESCDELAY sets it, as for other curses programs (a slow link needs more).
+int EscDelayMs = 25;
 constexpr char SizeNotice[] = "qmx needs a terminal of 80 x 25; please enlarge it";
 // The exit code of a terminal qmx cannot use (TERM unset, unknown or dumb).
 constexpr int TerminalExitCode = 78;
@@ -260,6 +262,7 @@ void TakeResize() {
 // ---- Reading keys ----
 
 TextCoding InputCoding = TextCoding::Utf8;
+std::vector<TerminalSequence> TerminfoKeys;
 uint8_t Input[256];
 size_t InputLength = 0;
 uint64_t LastReadMs = 0;
@@ -287,7 +290,8 @@ void DecodeInput() {
     size_t at = 0;
     bool settled = NowMs() - LastReadMs >= uint64_t(EscDelayMs);
     while (at < InputLength) {
-        DecodedKey key = DecodeKey({Input + at, InputLength - at}, settled, InputCoding);
+        DecodedKey key =
+            DecodeKey({Input + at, InputLength - at}, settled, InputCoding, TerminfoKeys);
         if (key.Consumed == 0) break;
         at += size_t(key.Consumed);
         Deliver(key);
@@ -393,6 +397,34 @@ void RefuseUnusableTerminal() {
     if (!addressable) TerminalNotUsable("cannot place the cursor");
 }
 
+// The sequences the terminal's terminfo entry names for the keys qmx knows.
+void ReadTerminfoKeys() {
+    const struct {
+        const char* Name;
+        int Scan;
+    } keys[] = {
+        {"kf1", 59},         {"kf2", 60},          {"kf3", 61},
+        {"kf4", 62},         {"kf5", 63},          {"kf6", 64},
+        {"kf7", 65},         {"kf8", 66},          {"kf9", 67},
+        {"kf10", 68},        {"kcuu1", ScanUp},    {"kcud1", ScanDown},
+        {"kcub1", ScanLeft}, {"kcuf1", ScanRight}, {"khome", ScanHome},
+        {"kend", ScanEnd},   {"kich1", ScanIns},   {"kdch1", ScanDel},
+        {"kpp", ScanPgUp},   {"knp", ScanPgDn},    {"kcbt", ScanShiftTab},
+    };
+    for (const auto& key : keys) {
+        char* s = tigetstr(key.Name);
+        if (s != nullptr && s != reinterpret_cast<char*>(-1)) TerminfoKeys.push_back({s, key.Scan});
+    }
+}
+
+void ReadEscDelay() {
+    const char* text = std::getenv("ESCDELAY");
+    if (text == nullptr || *text == '\0') return;
+    char* end = nullptr;
+    long ms = std::strtol(text, &end, 10);
+    if (*end == '\0' && ms >= 0 && ms <= 10000) EscDelayMs = int(ms);
+}
+
 uint64_t MemAvailable() {
     FILE* f = std::fopen("/proc/meminfo", "r");
     if (f == nullptr) return 0;
@@ -434,7 +466,9 @@ void HostStart() {
     typeahead(-1);
     leaveok(stdscr, FALSE);
     scrollok(stdscr, FALSE);
+    ReadEscDelay();
     set_escdelay(EscDelayMs);
+    ReadTerminfoKeys();
     struct termios t {};
     if (tcgetattr(STDIN_FILENO, &t) == 0) {
         t.c_iflag &= ~tcflag_t(ICRNL | INLCR | IGNCR | ISTRIP | IXON | IXOFF);

@@ -13,12 +13,13 @@ std::span<const uint8_t> Bytes(std::string_view s) {
 }
 
 // Decodes all of input as the host does when the input has stopped for the Esc delay.
-std::vector<int> DecodeAll(std::string_view input, TextCoding coding = TextCoding::Utf8) {
+std::vector<int> DecodeAll(std::string_view input, TextCoding coding = TextCoding::Utf8,
+                           std::span<const TerminalSequence> terminal = {}) {
     std::vector<int> keys;
     size_t at = 0;
     while (at < input.size()) {
-        DecodedKey d = DecodeKey(Bytes(input.substr(at)), false, coding);
-        if (d.Consumed == 0) d = DecodeKey(Bytes(input.substr(at)), true, coding);
+        DecodedKey d = DecodeKey(Bytes(input.substr(at)), false, coding, terminal);
+        if (d.Consumed == 0) d = DecodeKey(Bytes(input.substr(at)), true, coding, terminal);
         if (d.Consumed <= 0) {
             ADD_FAILURE() << "nothing consumed at byte " << at;
             break;
@@ -63,7 +64,7 @@ TEST(KeyMap, PlainBytesAndControlKeys) {
         {"a", {'a'}},
         {"Z9 ", {'Z', '9', ' '}},
         {"\r", {13}},
-        {"\n", {10}}, // Ctrl-J, distinct from Enter
+        {"\n", {13}}, // the keypad's Enter as tmux sends it
         {"\t", {9}},
         {"\x7f", {8}}, // DEL and ^H both mean Backspace
         {"\b", {8}},
@@ -208,7 +209,8 @@ TEST(KeyMap, TextBecomesCodePage437) {
         {"\xC3\xBC"
          "x",
          {129, 'x'}},            // ü
-        {"\xE2\x82\xAC", {}},    // € has no code
+        {"\xE2\x82\xAC", {28}},  // € has no code: a key every screen refuses
+        {"\xC2\x85", {}},        // a C1 control is no character
         {"\xE2\x96\x88", {219}}, // █
         {"\xFF"
          "a",
@@ -219,8 +221,27 @@ TEST(KeyMap, TextBecomesCodePage437) {
     });
     ExpectKeys({{"\xE9", {130}},
                 {"\xA0", {255}},
+                {"\xA4", {28}}, // ¤
                 {"\x80"
                  "a",
                  {'a'}}},
                TextCoding::Latin1);
+}
+
+TEST(KeyMap, TheTerminalsOwnSequencesComeBeforeTheBuiltInOnes) {
+    const std::vector<TerminalSequence> terminal = {
+        {"\x1b[99~", 59},
+        {"\x1b[A", ScanDown}, // against the built-in Up
+        {"q", ScanF10},       // not an escape sequence: left out
+    };
+    const KeyCase cases[] = {
+        {"\x1b[99~", {0, 59}},
+        {"\x1b[A", {0, ScanDown}},
+        {"\x1b[B", {0, ScanDown}},
+        {"q", {'q'}},
+    };
+    for (const KeyCase& c : cases)
+        EXPECT_EQ(DecodeAll(c.Input, TextCoding::Utf8, terminal), c.Keys) << Printable(c.Input);
+    // A prefix of a terminal sequence waits for the rest.
+    EXPECT_EQ(DecodeKey(Bytes("\x1b[99"), false, TextCoding::Utf8, terminal).Consumed, 0);
 }
