@@ -43,7 +43,8 @@ namespace {
 // How long the rest of an escape sequence may take to arrive before a lone Esc is a key;
 // ESCDELAY sets it, as for other curses programs (a slow link needs more).
 int EscDelayMs = 25;
-constexpr char SizeNotice[] = "qmx needs a terminal of 80 x 25; please enlarge it";
+constexpr char SizeNotice[] =
+    "qmx needs at least 80 x 24 cells: enlarge the terminal, or press Ctrl-C to leave";
 // The exit code of a terminal qmx cannot use (TERM unset, unknown or dumb).
 constexpr int TerminalExitCode = 78;
 
@@ -207,7 +208,33 @@ bool ShownValid = false;
 int ShownCursorVisible = -1;
 
 void CheckSize() {
-    TooSmall = LINES < ScreenRows || COLS < ScreenCols;
+    TooSmall = LINES < ScreenRows - 1 || COLS < ScreenCols;
+}
+
+// A terminal of 24 rows shows 24 of the 25: the row left out is the lowest above the
+// prompt line that holds no text (blanks and the upright lines of frames only) and not
+// the cursor, such as the main screen's empty row 24. Where every row holds text, the
+// bottom row of the frame (24) goes, or the top one (1) when the cursor is on row 24.
+int OmittedRow = -1; // the row of VideoRam not shown, from 0; -1 when all are
+
+bool HoldsNoText(int row) {
+    for (const ScreenCell& cell : VideoRam[row])
+        if (cell.Ch != ' ' && cell.Ch != 0 && cell.Ch != 255 && cell.Ch != 179 && cell.Ch != 186)
+            return false;
+    return true;
+}
+
+int RowToLeaveOut() {
+    if (LINES >= ScreenRows) return -1;
+    int cursor = CursorVisible ? CursorRow - 1 : -1;
+    for (int row = ScreenRows - 2; row >= 0; --row)
+        if (row != cursor && HoldsNoText(row)) return row;
+    return cursor == ScreenRows - 2 ? 0 : ScreenRows - 2;
+}
+
+// The terminal row on which a row of VideoRam shows.
+int TerminalRow(int row) {
+    return OmittedRow >= 0 && row > OmittedRow ? row - 1 : row;
 }
 
 void DrawRow(int row) {
@@ -217,7 +244,7 @@ void DrawRow(int row) {
         wchar_t text[2] = {Glyphs[cell.Ch], L'\0'};
         setcchar(&cells[col], text, CellAttrs[cell.Attr], CellPairs[cell.Attr], nullptr);
     }
-    mvadd_wchnstr(row, 0, cells, ScreenCols);
+    mvadd_wchnstr(TerminalRow(row), 0, cells, ScreenCols);
 }
 
 void Present() {
@@ -229,7 +256,13 @@ void Present() {
         ShownValid = false;
         return;
     }
+    int omitted = RowToLeaveOut();
+    if (omitted != OmittedRow) {
+        OmittedRow = omitted;
+        ShownValid = false;
+    }
     for (int row = 0; row < ScreenRows; ++row) {
+        if (row == OmittedRow) continue;
         if (ShownValid && std::memcmp(Shown[row], VideoRam[row], sizeof Shown[row]) == 0) continue;
         DrawRow(row);
         std::memcpy(Shown[row], VideoRam[row], sizeof Shown[row]);
@@ -241,7 +274,7 @@ void Present() {
     }
     int row = CursorRow < 1 ? 0 : CursorRow > ScreenRows ? ScreenRows - 1 : CursorRow - 1;
     int col = CursorCol < 1 ? 0 : CursorCol > ScreenCols ? ScreenCols - 1 : CursorCol - 1;
-    move(row, col);
+    move(TerminalRow(row), col);
     refresh();
 }
 

@@ -1,10 +1,15 @@
-// The terminals qmx cannot use, and the converter's output where there is no terminal.
+// qmx in the terminals it meets: 80 x 24 beside 80 x 25, typed text, the Esc wait, the
+// terminals it cannot use, and the converter's output where there is no terminal.
 #include "convert/legacy_files.h"
 #include "e2e/tmux_harness.h"
 #include "export/program_run.h"
+#include "records/records.h"
+#include "settings/settings.h"
 
 #include <algorithm>
+#include <cstring>
 #include <dirent.h>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace {
@@ -16,7 +21,168 @@ int EntriesIn(const std::string& dir) {
     closedir(d);
     return count;
 }
+
+void WriteFile(const std::string& path, const void* bytes, size_t size) {
+    std::ofstream(path, std::ios::binary)
+        .write(static_cast<const char*>(bytes), std::streamsize(size));
+}
+
+EntryRec Entry(const char* item, const char* date, double cents, const char* code) {
+    EntryRec e{};
+    e.Item.Set(item);
+    e.Date.Set(date);
+    e.Amount = ToReal6(cents);
+    e.Code.Set(code);
+    e.Cleared = ' ';
+    return e;
+}
+
+// A checking account with two definitions and three entries.
+void WriteHousehold(const std::string& dir) {
+    UserSettings settings = DefaultSettings();
+    WriteFile(dir + "/qmxUSERS.DTA", &settings, sizeof settings);
+    ExpenseDef defs[2] = {};
+    defs[0].Definition.Set(" Undefined ");
+    defs[1].Family.Set("HOME");
+    defs[1].IdCode.Set("FOOD");
+    defs[1].Definition.Set("Groceries");
+    WriteFile(dir + "/qmxEXPEN.DTA", defs, sizeof defs);
+    EntryRec entries[3] = {Entry("Deposit ", "06-01-26", 150000, ""),
+                           Entry("1001", "06-03-26", 4250, "FOOD"),
+                           Entry("1002", "06-09-26", 999, "FOOD")};
+    WriteFile(dir + "/qmxENTRY.DTA", entries, sizeof entries);
+    AccountRec account{};
+    account.AccountName.Set("Checking");
+    account.Balance = ToReal6(150000 - 4250 - 999);
+    account.NextCheck = ToReal6(1003);
+    WriteFile(dir + "/qmxACCTS.DTA", &account, sizeof account);
+}
+
+struct View {
+    std::vector<std::string> Rows;
+    int CursorRow = 0; // from 0
+    int CursorCol = 0;
+    bool CursorShown = false;
+};
+
+// The pane once it has stopped changing: two looks a moment apart that agree.
+View Settled(TmuxSession& session) {
+    View last;
+    WaitUntil([&] {
+        View now;
+        now.Rows = session.Capture();
+        now.CursorRow = std::stoi(session.PaneFormat("#{cursor_y}"));
+        now.CursorCol = std::stoi(session.PaneFormat("#{cursor_x}"));
+        now.CursorShown = session.PaneFormat("#{cursor_flag}") == "1";
+        bool same = now.Rows == last.Rows && now.CursorRow == last.CursorRow &&
+                    now.CursorCol == last.CursorCol && now.CursorShown == last.CursorShown;
+        last = now;
+        if (!same) usleep(150000);
+        return same;
+    });
+    return last;
+}
+
+// A row with nothing to read: blanks and the upright lines of frames.
+bool HoldsNoText(const std::string& row) {
+    std::string rest = row;
+    for (const char* glyph : {"│", "║", " "})
+        for (size_t at; (at = rest.find(glyph)) != std::string::npos;)
+            rest.erase(at, std::strlen(glyph));
+    return rest.empty();
+}
+
+std::string Joined(const std::vector<std::string>& rows) {
+    std::string text;
+    for (const std::string& row : rows)
+        text += row + "\n";
+    return text;
+}
 } // namespace
+
+// Every screen reached by the same keys at 80 x 25 and at 80 x 24: the smaller view is the
+// larger with one row left out, a row with nothing to read whenever the screen has one
+// besides the cursor's, and the cursor on the same cell of the same screen row.
+TEST(Terminal, EveryScreenAt80x24ShowsAllBut1RowWithNothingToRead) {
+    const struct {
+        const char* Name;
+        const char* Keys;
+        bool Household = true;
+    } cases[] = {
+        {"first-start question", "", false},
+        {"title page", ""},
+        {"register", " "},
+        {"entry form", " C"},
+        {"help in a field", " C{F1}"},
+        {"help on the register", " {F1}"},
+        {"reconciliation", " {Up}{F2}"},
+        {"help in the reconciliation", " {Up}{F2}{F1}"},
+        {"calculator", " {F3}12+"},
+        {"help in the calculator", " {F3}{F1}"},
+        {"report dialog", " {F4}"},
+        {"help in the report dialog", " {F4}{F1}"},
+        {"calendar", " {F5}"},
+        {"categories", " {F6}"},
+        {"category sort", " {F6}{F9}"},
+        {"help in the categories", " {F6}{F1}"},
+        {"setup screen", " {F7}"},
+        {"help on the setup screen", " {F7}{F1}"},
+        {"accounts", " {F8}"},
+        {"register after a sort", " {F9}"},
+    };
+    for (const auto& c : cases) {
+        TempDir work25, work24;
+        if (c.Household) {
+            WriteHousehold(work25.Path);
+            WriteHousehold(work24.Path);
+        }
+        TmuxSession tall{{QMX_BINARY}, work25.Path, 25};
+        TmuxSession low{{QMX_BINARY}, work24.Path, 24};
+        for (TmuxSession* s : {&tall, &low}) {
+            Settled(*s);
+            s->SendKeys(c.Keys);
+        }
+        View full = Settled(tall);
+        View shown = Settled(low);
+        ASSERT_EQ(full.Rows.size(), 25u);
+        ASSERT_EQ(shown.Rows.size(), 24u);
+        int left = -1;
+        for (int r = 0; r < 25 && left < 0; ++r) {
+            std::vector<std::string> without = full.Rows;
+            without.erase(without.begin() + r);
+            if (without == shown.Rows) left = r;
+        }
+        ASSERT_GE(left, 0) << c.Name << ": 80 x 25\n"
+                           << Joined(full.Rows) << "80 x 24\n"
+                           << Joined(shown.Rows);
+        EXPECT_NE(left, 24) << c.Name << ": the prompt line is left out";
+        bool anyEmpty = false;
+        for (int r = 0; r < 24; ++r)
+            anyEmpty |=
+                HoldsNoText(full.Rows[size_t(r)]) && !(full.CursorShown && r == full.CursorRow);
+        if (anyEmpty) {
+            EXPECT_TRUE(HoldsNoText(full.Rows[size_t(left)]))
+                << c.Name << ": row " << left + 1 << " left out: " << full.Rows[size_t(left)];
+        }
+        EXPECT_EQ(shown.CursorShown, full.CursorShown) << c.Name;
+        if (full.CursorShown) {
+            EXPECT_NE(left, full.CursorRow) << c.Name << ": the cursor's row is left out";
+            EXPECT_EQ(shown.CursorRow, full.CursorRow - (full.CursorRow > left)) << c.Name;
+            EXPECT_EQ(shown.CursorCol, full.CursorCol) << c.Name;
+        }
+    }
+}
+
+TEST(Terminal, BelowTheSmallestSizeANoticeSaysHowToLeave) {
+    TempDir work;
+    WriteHousehold(work.Path);
+    TmuxSession qmx{{QMX_BINARY}, work.Path, 23};
+    ASSERT_TRUE(qmx.WaitForText(
+        "qmx needs at least 80 x 24 cells: enlarge the terminal, or press Ctrl-C to leave"))
+        << qmx.Screen();
+    qmx.SendKeys("{Break}");
+    EXPECT_EQ(qmx.WaitForExit(), 130);
+}
 
 TEST(Terminal, ATerminalQmxCannotUseIsNamedOnOneLineWithExitCode78) {
     const struct {

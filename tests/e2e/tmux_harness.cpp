@@ -157,8 +157,9 @@ TempDir::~TempDir() {
     fs::remove_all(Path, ec);
 }
 
-TmuxSession::TmuxSession(const std::vector<std::string>& program, const std::string& workDir)
-    : StateDir(MakeTempDir("qmx-e2e-tmux-")), Socket(StateDir + "/tmux.sock") {
+TmuxSession::TmuxSession(const std::vector<std::string>& program, const std::string& workDir,
+                         int rows)
+    : StateDir(MakeTempDir("qmx-e2e-tmux-")), Socket(StateDir + "/tmux.sock"), Height(rows) {
     std::ofstream(StateDir + "/tmux.conf") << "set -s escape-time 0\n"
                                               "set -g status off\n"
                                               "set -g remain-on-exit on\n";
@@ -183,7 +184,7 @@ TmuxSession::TmuxSession(const std::vector<std::string>& program, const std::str
            // The pane stays alive, so the terminal's state after the program can be read.
            "exec sleep 86400\n";
     Tmux({"-f", StateDir + "/tmux.conf", "new-session", "-d", "-x", std::to_string(Cols), "-y",
-          std::to_string(Rows), "-s", "qmx", "-c", workDir,
+          std::to_string(Height), "-s", "qmx", "-c", workDir,
           "sh " + ShellQuote(StateDir + "/run.sh")});
 }
 
@@ -229,18 +230,18 @@ void TmuxSession::SendKeys(const std::string& notation) {
 
 std::vector<std::string> TmuxSession::Capture() {
     std::vector<std::string> rows = SplitLines(Tmux({"capture-pane", "-p", "-N", "-t", "qmx"}));
-    rows.resize(Rows);
+    rows.resize(size_t(Height));
     return rows;
 }
 
 std::vector<std::vector<TerminalCell>> TmuxSession::CaptureCells() {
     std::vector<std::string> lines =
         SplitLines(Tmux({"capture-pane", "-p", "-e", "-N", "-t", "qmx"}));
-    lines.resize(Rows);
-    std::vector<std::vector<TerminalCell>> cells(Rows);
+    lines.resize(size_t(Height));
+    std::vector<std::vector<TerminalCell>> cells{size_t(Height)};
     // capture-pane writes a rendition only where it changes, so it runs on across lines.
     TerminalCell rendition;
-    for (int r = 0; r < Rows; ++r) {
+    for (int r = 0; r < Height; ++r) {
         const std::string& line = lines[size_t(r)];
         for (size_t i = 0; i < line.size();) {
             if (line[i] == '\x1b' && i + 1 < line.size() && line[i + 1] == '[') {

@@ -40,8 +40,10 @@ class TmuxSession {
     static constexpr int Rows = 25;
     static constexpr int Cols = 80;
 
-    // Starts program (with arguments) in workDir with LANG=C.UTF-8 and the TERM tmux gives.
-    TmuxSession(const std::vector<std::string>& program, const std::string& workDir);
+    // Starts program (with arguments) in workDir with LANG=C.UTF-8 and the TERM tmux gives,
+    // in a pane of 80 columns and rows rows.
+    TmuxSession(const std::vector<std::string>& program, const std::string& workDir,
+                int rows = Rows);
     ~TmuxSession();
     TmuxSession(const TmuxSession&) = delete;
     TmuxSession& operator=(const TmuxSession&) = delete;
@@ -53,9 +55,10 @@ class TmuxSession {
 
     // Polls the screen until a row contains text; false when timeout passes first.
     bool WaitForText(const std::string& text, std::chrono::milliseconds timeout = 10s);
-    // The 25 rows as UTF-8 text, each its full 80 cells wide.
+    // The pane's rows (25 unless the session was started with another height) as UTF-8
+    // text, each its full 80 cells wide.
     std::vector<std::string> Capture();
-    // The 25 x 80 cells with their colours and attributes.
+    // The pane's cells with their colours and attributes.
     std::vector<std::vector<TerminalCell>> CaptureCells();
     // The screen as one text, for failure messages.
     std::string Screen();
@@ -79,6 +82,7 @@ class TmuxSession {
 
     std::string StateDir;
     std::string Socket;
+    int Height;
 };
 
 // Polls condition until it holds; false when timeout passes first.
