@@ -13,7 +13,6 @@ struct Decimal10 {
 };
 static_assert(sizeof(Decimal10) == 10);
 
-// The conversion the predecessor's own arithmetic made: every intermediate value is
-// rounded to Real6 precision where it is stored, so large digit strings and the powers
-// from 10^18 on carry the rounding of those steps. Exponents above 101 give 1E38.
+// The Real6 nearest to the field's value, rounded once (ties to even), so whole numbers
+// up to 2^40 come through exact whatever the digits. Exponents above 101 give 1E38.
 Real6 DecimalToReal6(const Decimal10& field);

@@ -83,8 +83,11 @@ void EntryForm(EntryRec& entry, bool& completed) {
 void AmountField(Real6& amount, int col, int& key) {
     int line = CursorY();
     key = 0;
-    std::string digits = RealToText(RealValue(amount), 0, 0).substr(0, 8);
+    // The digits start whole, however wide the amount: cutting them here would change an
+    // amount the user only walked through. Typing alone is held to 8 characters.
+    std::string digits = RealToText(RealValue(amount), 0, 0);
     if (digits == "0") digits.clear();
+    const std::string before = digits;
     auto backspace = [&] {
         if (!digits.empty()) digits.pop_back();
         if (digits == "-") digits.clear();
@@ -128,6 +131,7 @@ void AmountField(Real6& amount, int col, int& key) {
     } while (!IsExitKey(key));
     MoveCursor(col, line);
     PutText(FieldArithmetic(digits, "100", '/'), 10);
+    if (digits == before) return;
     TextReal value = TextToReal(digits);
     amount = ToReal6(digits.empty() || value.ErrorPos != 0 ? 0.0 : value.Value);
 }

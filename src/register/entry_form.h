@@ -8,5 +8,7 @@
 void EntryForm(EntryRec& entry, bool& completed);
 
 // The adding-machine amount field at column col of the cursor's line: digits enter
-// from the right as cents. Returns the exit key in key (5, 9, 13, 24, 26 or 27).
+// from the right as cents, at most 8 characters of them. An amount whose digits are
+// left as they were is kept exactly, wider than the field or between whole cents.
+// Returns the exit key in key (5, 9, 13, 24, 26 or 27).
 void AmountField(Real6& amount, int col, int& key);

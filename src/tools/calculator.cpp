@@ -6,7 +6,6 @@
 // columns for every d.
 #include "tools/calculator.h"
 
-#include "records/real6.h"
 #include "screen/desk.h"
 #include "screen/number_text.h"
 #include "screen/prompt.h"
@@ -41,39 +40,40 @@ int Decimals() {
     return std::clamp(int(Settings.CalcDecimals.Get()), 0, 5);
 }
 
-void PutTapeLine(char label, double value) {
+void PutTapeLine(char label, const Real6& value) {
     int d = Decimals();
     PutText(std::string(1, label), 7 - d);
-    PutText(RealToText(value, d + 9, d));
+    PutText(RealToText(RealValue(value), d + 9, d));
 }
 
 void ClearEntry(CalcState& calc) {
     calc.EntryText.clear();
-    calc.EntryValue = 0;
+    calc.EntryValue = Real6{};
 }
 
 void TypeIntoEntry(CalcState& calc, char ch) {
-    if (calc.EntryValue >= EntryLimit || int(calc.EntryText.size()) >= MaxEntryChars) return;
+    if (RealValue(calc.EntryValue) >= EntryLimit || int(calc.EntryText.size()) >= MaxEntryChars)
+        return;
     if (ch == '.' && calc.EntryText.find('.') != std::string::npos) return;
     std::optional<double> value = EntryNumber(calc.EntryText + ch);
     if (!value) return;
     calc.EntryText += ch;
-    calc.EntryValue = *value;
+    calc.EntryValue = ToReal6(*value);
 }
 
 void TakeBackEntry(CalcState& calc) {
     if (calc.EntryText.empty()) return;
     calc.EntryText.pop_back();
     if (!calc.EntryText.empty() && calc.EntryText.back() == '.') calc.EntryText.pop_back();
-    calc.EntryValue = EntryNumber(calc.EntryText).value_or(0);
+    calc.EntryValue = ToReal6(EntryNumber(calc.EntryText).value_or(0));
 }
 
 void Operator(CalcState& calc, char op) {
     // With nothing totalled yet the first number goes in as it is (or negative after "-").
-    if (calc.Total == 0 && calc.Pending != '-') calc.Pending = '+';
+    if (RealValue(calc.Total) == 0 && calc.Pending != '-') calc.Pending = '+';
     CalcApply(calc, calc.Pending);
     calc.Pending = op;
-    if (calc.EntryValue != 0) PutLine("");
+    if (RealValue(calc.EntryValue) != 0) PutLine("");
     ClearEntry(calc);
 }
 
@@ -110,17 +110,18 @@ int ReadCalcKey() {
 } // namespace
 
 void CalcApply(CalcState& calc, char op) {
-    double total = calc.Total;
+    double total = RealValue(calc.Total);
+    double entry = RealValue(calc.EntryValue);
     switch (op) {
-    case '+': total += calc.EntryValue; break;
-    case '-': total -= calc.EntryValue; break;
-    case '*': total *= calc.EntryValue; break;
+    case '+': total += entry; break;
+    case '-': total -= entry; break;
+    case '*': total *= entry; break;
     case '/':
-        if (calc.EntryValue != 0) total /= calc.EntryValue;
+        if (entry != 0) total /= entry;
         break;
     default: return;
     }
-    calc.Total = RealValue(ToReal6(total));
+    calc.Total = ToReal6(total);
 }
 
 void SetNumLock(bool) {}

@@ -68,32 +68,59 @@ TEST(DecimalToReal6, KnownFieldsGiveTheirBytes) {
         EXPECT_EQ(Hex(DecimalToReal6(c.Field)), c.Expected) << c.Name;
 }
 
-// Adding pair after pair rounds the sum at each step once it passes 40 bits, so an
-// 18-digit whole number comes out one unit of the last place away from the nearest Real6
-// (1 unit = 2^19 here): 439150008063229952 and not 439150008063754240.
-TEST(DecimalToReal6, RoundsTheSumAtEveryPair) {
-    Real6 r = DecimalToReal6(Dec(0x51, "439150008063608377"));
-    EXPECT_EQ(RealValue(r), 439150008063229952.0);
+struct ValueCase {
+    const char* Name;
+    Decimal10 Field;
+    double Value;
+};
+
+// The digits are summed exactly and the value rounded once, so whole numbers up to 2^40
+// come out exact and ties go to the even neighbour, however many digits the field has.
+TEST(DecimalToReal6, RoundsTheValueOnce) {
+    const ValueCase cases[] = {
+        {"a 13-digit whole number", Dec(0x4C, "1000000000001"), 1000000000001.0},
+        {"a leading zero digit", Dec(0x4C, "0221909108069"), 221909108069.0},
+        {"2^40", Dec(0x4C, "1099511627776"), 1099511627776.0},
+        {"2^40 + 1, a tie to the even one below", Dec(0x4C, "1099511627777"), 1099511627776.0},
+        {"2^40 + 3, a tie to the even one above", Dec(0x4C, "1099511627779"), 1099511627780.0},
+        {"18 digits, a tie to the even one below", Dec(0x51, "576460752303947776"),
+         576460752303423488.0},
+        {"18 digits, a tie to the even one above", Dec(0x51, "576460752304996352"),
+         576460752305520640.0},
+        {"a fraction, a tie to the even one below", Dec(0x4A, "17179869184015625"), 17179869184.0},
+        {"a fraction, a tie to the even one above", Dec(0x4A, "17179869184046875"),
+         17179869184.0625},
+        // The product's nearest double is a tie; the exact product lies below it.
+        {"a product beside a tie", Dec(0x54, "52877781040267"), 528777810402401583104.0},
+        {"18 digits, to the nearest", Dec(0x51, "439150008063608377"), 439150008063754240.0},
+        {"eighteen nines round up to 10^16", Dec(0x4F, "999999999999999999"), 10000000000000000.0},
+        {"2^-25, through 10^25", Dec(0x38, "298023223876953125"), std::ldexp(1.0, -25)},
+    };
+    for (const ValueCase& c : cases)
+        EXPECT_EQ(Hex(DecimalToReal6(c.Field)), Hex(ToReal6(c.Value))) << c.Name;
 }
 
 // An independent reading of the field: its digits as a decimal text, read by strtold
-// (correctly rounded to 64 bits) and rounded to 40 bits.
-long double DecimalReading(bool negative, int exponent, const std::string& digits) {
+// (correctly rounded to 64 bits) and rounded to 40 bits. tie is set when the 64-bit
+// reading lies halfway between two 40-bit values: the reading alone cannot tell a true
+// tie from a value just beside one.
+long double DecimalReading(bool negative, int exponent, const std::string& digits, bool& tie) {
     std::string text = (negative ? "-0." : "0.") + digits + "e" + std::to_string(exponent - 63);
     long double value = std::strtold(text.c_str(), nullptr);
+    tie = false;
     if (value == 0) return 0;
     int exp2 = 0;
-    long double m = std::frexp(value, &exp2);
-    long double rounded = std::ldexp(std::nearbyint(std::ldexp(m, 40)), exp2 - 40);
+    long double scaled = std::ldexp(std::frexp(value, &exp2), 40);
+    tie = std::fabs(scaled - std::trunc(scaled)) == 0.5L;
+    long double rounded = std::ldexp(std::nearbyint(scaled), exp2 - 40);
     return std::fabs(rounded) < std::ldexp(1.0L, -128) ? 0 : rounded;
 }
 
-// Every exponent, digit strings of every length. With at most 12 significant digits
-// and a power of ten up to 10^17, the one rounding is of exact operands and the result
-// must be the nearest Real6; elsewhere the rounded steps may drift a few units.
+// Every exponent, digit strings of every length: the result is the Real6 nearest to the
+// field's decimal value, whatever the digits and the power of ten.
 TEST(DecimalToReal6, MatchesTheDecimalValueAcrossTheExponents) {
     std::mt19937 random(20260101);
-    int exactCompared = 0;
+    int compared = 0;
     for (int exponent = 0; exponent <= 101; ++exponent) {
         for (int length = 1; length <= 18; ++length) {
             for (int round = 0; round < 3; ++round) {
@@ -102,30 +129,16 @@ TEST(DecimalToReal6, MatchesTheDecimalValueAcrossTheExponents) {
                     digits += char('0' + random() % 10);
                 if (digits.back() == '0') digits.back() = '7';
                 bool negative = (random() & 1) != 0;
+                bool tie = false;
+                long double expected = DecimalReading(negative, exponent, digits, tie);
+                if (tie) continue;
+                ++compared;
                 Real6 result =
                     DecimalToReal6(Dec(uint8_t(exponent | (negative ? 0x80 : 0)), digits));
-                long double expected = DecimalReading(negative, exponent, digits);
-                double got = RealValue(result);
-                std::string where = std::to_string(exponent) + " " + digits;
-
-                int pairs = (length + 1) / 2;
-                int power = exponent - 63 - 2 * pairs;
-                bool exact = length <= 12 && power >= -17 && power <= 17;
-                if (exact) {
-                    ++exactCompared;
-                    EXPECT_EQ(got, double(expected)) << where;
-                } else if (expected == 0) {
-                    // The steps' rounding may keep a value just at the bottom of the range.
-                    EXPECT_LT(std::fabs(got), std::ldexp(1.0, -127)) << where;
-                } else {
-                    double drift =
-                        double(std::fabs((got - expected) / expected)) * std::ldexp(1.0, 40);
-                    EXPECT_LE(drift, 8.0) << where;
-                    EXPECT_EQ(std::signbit(got), negative) << where;
-                }
+                EXPECT_EQ(Hex(result), Hex(ToReal6(double(expected)))) << exponent << " " << digits;
             }
         }
     }
-    EXPECT_GT(exactCompared, 500);
+    EXPECT_GT(compared, 5400);
 }
 } // namespace

@@ -41,6 +41,39 @@ INSTANTIATE_TEST_SUITE_P(
                       AmountCase{"OtherKeysIgnored", "12x{PgUp}3", 123, "      1.23"}),
     [](const ::testing::TestParamInfo<AmountCase>& info) { return info.param.Name; });
 
+struct KeptCase {
+    const char* Name;
+    double Cents;     // a check's amount
+    const char* Keys; // typed in its amount field, reached from the date with Enter, Enter
+    double Stored;
+};
+
+class AmountWalkedThrough : public ::testing::TestWithParam<KeptCase> {};
+
+// The field holds 8 digits, but an amount wider than that, or one between whole cents,
+// stays as it was while its digits are not changed; the book balance stays with it.
+TEST_P(AmountWalkedThrough, KeepsAnAmountWhoseDigitsAreNotChanged) {
+    const KeptCase& c = GetParam();
+    TempDir dir;
+    WriteRegister(dir, {MakeEntry("100", c.Cents)});
+    ASSERT_FALSE(RunScript(std::string("{Up}{Right}{Enter}{Enter}") + c.Keys + "{F10}").Ended);
+    EXPECT_EQ(RealValue(ReadEntries(dir)[0].Amount), c.Stored);
+    EXPECT_EQ(RealValue(ReadAccount(dir).Balance), -c.Stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EntryForm, AmountWalkedThrough,
+    ::testing::Values(KeptCase{"Wide", 123456789, "{Enter}", 123456789},
+                      KeptCase{"WideNegative", -99999999, "{Enter}", -99999999},
+                      KeptCase{"ThirteenDigits", 1e12, "{Tab}", 1e12},
+                      KeptCase{"BetweenCents", 12.5, "{Right}", 12.5},
+                      KeptCase{"FitsTheField", 12345678, "{Enter}", 12345678},
+                      // What is typed still stops at 8 digits.
+                      KeptCase{"WideTakenBack", 123456789, "{Bksp}{Enter}", 12345678},
+                      KeptCase{"NoDigitAddedToAWideAmount", 123456789, "5{Enter}", 123456789},
+                      KeptCase{"RetypedBetweenCents", 12.5, "{Bksp}{Bksp}7{Enter}", 7}),
+    [](const ::testing::TestParamInfo<KeptCase>& info) { return info.param.Name; });
+
 struct ExitCase {
     const char* Name;
     const char* Keys; // typed in the amount field after the description "Ab"

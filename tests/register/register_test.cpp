@@ -363,6 +363,32 @@ TEST(Register, AccountsWindowEscChangesNothing) {
     EXPECT_EQ(BalanceShown(), "    500.00");
 }
 
+struct BalanceCase {
+    const char* Name;
+    double Cents; // the book balance, and the running balance on the new-entry line
+    const char* Keys;
+    double Book;
+};
+
+class AccountsWindowBalance : public ::testing::TestWithParam<BalanceCase> {};
+
+// A balance wider than the field's 8 digits is kept when the field is only passed
+// through; typed digits still stop at 8.
+TEST_P(AccountsWindowBalance, KeepsABalanceWhoseDigitsAreNotChanged) {
+    const BalanceCase& c = GetParam();
+    TempDir dir;
+    WriteRegister(dir, {}, 0, c.Cents);
+    ASSERT_FALSE(RunScript(std::string("{F8}") + c.Keys + "{F10}").Ended);
+    EXPECT_EQ(RealValue(ReadAccount(dir).Balance), c.Book);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Register, AccountsWindowBalance,
+    ::testing::Values(BalanceCase{"Wide", 123456789, "{Tab}{Tab}", 123456789},
+                      BalanceCase{"WideNegative", -99999999, "{Tab}{Tab}{Tab}", -99999999},
+                      BalanceCase{"WideTakenBack", 123456789, "{Tab}{Bksp}", 12345678}),
+    [](const ::testing::TestParamInfo<BalanceCase>& info) { return info.param.Name; });
+
 // Random key sequences over a small register: whatever the keys, the book balance on disk
 // stays the sum of the entries' effects, and on a walk the running balance keeps its
 // invariant. The sequences leave out F8, which sets the balance by hand.

@@ -101,6 +101,10 @@ TEST_F(Calc, Tapes) {
         {".5", {"    +       0.50"}},
         {"0.25*4=", {"    +       0.25", "    *       4.00", "    T       1.00"}},
         {"1234567.891", {"    + 1234567.89"}},
+        // The entry shows the Real6 it goes into the total as: .045 is a little above the
+        // half there, and a little below it as a double.
+        {".045=", {"    +       0.05", "    T       0.05"}},
+        {".075+.015=", {"    +       0.08", "    +       0.02", "    T       0.09"}},
     };
     for (const TapeCase& c : cases) {
         SetUp();
