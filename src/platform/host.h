@@ -29,6 +29,10 @@ extern bool CursorVisible;
 // Prepares the host's screen and keyboard; called once, before any other host call.
 void HostStart();
 
+// The rows of VideoRam the terminal shows at once: all 25, or 24 on a terminal of 24
+// rows, which leaves out one row with nothing to read (a blank row 24 when there is one).
+int HostScreenRows();
+
 // Waits for the next byte of the PC key stream: a character, or 0 followed by a scan code.
 int HostReadKey();
 bool HostKeyWaiting();

@@ -12,7 +12,7 @@
 
 namespace {
 // Status bytes for the ways a port is not ready; only PrinterReady means ready.
-constexpr uint8_t NoQueue = 0x30;  // paper out and selected: what an empty port reads
+constexpr uint8_t NoQueue = 0x30;   // paper out and selected: what an empty port reads
 constexpr uint8_t QueueBusy = 0x10; // selected but busy: stopped or refusing jobs
 
 // libcups asks for a password on the terminal when a queue wants one, which would
@@ -30,7 +30,8 @@ struct Queue {
         if (port < 1 || port > 3) return;
         std::string name = "lpt" + std::to_string(port);
         Dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.c_str(), nullptr);
-        if (Dest == nullptr && port == 1) Dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
+        if (Dest == nullptr && port == 1)
+            Dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
     }
     ~Queue() {
         if (Dest != nullptr) cupsFreeDests(1, Dest);

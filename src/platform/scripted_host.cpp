@@ -16,6 +16,7 @@ uint64_t ScriptClockMs = 0;
 int ScriptBells = 0;
 bool ScriptTypeAhead = false;
 HostDate ScriptDate = {2026, 12, 22};
+int ScriptScreenRows = ScreenRows;
 uint64_t ScriptFreeMemory = uint64_t(1) << 30;
 uint8_t ScriptPrinterStatus[4] = {0, PrinterReady, PrinterReady, PrinterReady};
 std::vector<PrintJob> ScriptPrintJobs;
@@ -149,6 +150,10 @@ void HostPause(int ms) {
 
 HostDate HostToday() {
     return ScriptDate;
+}
+
+int HostScreenRows() {
+    return ScriptScreenRows;
 }
 
 uint64_t HostFreeMemory() {

@@ -39,6 +39,7 @@ extern std::vector<ToneEvent> ScriptTones;
 extern uint64_t ScriptClockMs;         // advanced by pauses
 extern int ScriptBells;                // starts of a sound after silence
 extern HostDate ScriptDate;            // what HostToday returns
+extern int ScriptScreenRows;           // what HostScreenRows returns
 extern uint64_t ScriptFreeMemory;      // what HostFreeMemory returns
 extern uint8_t ScriptPrinterStatus[4]; // what HostPrinterStatus returns for ports 1..3
 

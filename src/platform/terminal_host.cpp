@@ -521,6 +521,10 @@ void HostStart() {
     CheckSize();
 }
 
+int HostScreenRows() {
+    return LINES >= ScreenRows ? ScreenRows : ScreenRows - 1;
+}
+
 int HostReadKey() {
     if (!BreakPending && Keys.empty()) {
         Present();

@@ -11,6 +11,9 @@
 #include "screen/prompt.h"
 #include "screen/video.h"
 
+#include <algorithm>
+#include <vector>
+
 int ReportKey = 0;
 bool ReportOk = false;
 int PageNumber = 0;
@@ -26,6 +29,63 @@ constexpr char LineEnd[] = "\r\n";
 int OpenDevice = 0; // the device of the open channel, 0 when none is open
 std::string PrinterSpool;
 ReportFile DiskFile;
+
+// Every line a screen report wrote, so that its closing prompt can scroll back to the
+// first; a last line without its end stays in ScreenLine.
+std::vector<std::string> ScreenLines;
+std::string ScreenLine;
+
+void KeepScreenText(std::string_view text) {
+    for (char c : text) {
+        if (c == '\n') {
+            if (!ScreenLine.empty() && ScreenLine.back() == '\r') ScreenLine.pop_back();
+            ScreenLines.push_back(std::move(ScreenLine));
+            ScreenLine.clear();
+        } else {
+            ScreenLine += c;
+        }
+    }
+}
+
+// The screen report's lines from top on, over the rows above the prompt line that the
+// terminal shows; a terminal of 24 rows leaves row 24 blank, the one it does not show.
+void ShowScreenLines(size_t top, size_t rows) {
+    for (size_t row = 1; row < size_t(ScreenRows); ++row) {
+        size_t line = top + row - 1;
+        std::string text = row <= rows && line < ScreenLines.size() ? ScreenLines[line] : "";
+        if (row <= rows && line == ScreenLines.size()) text = ScreenLine;
+        text.resize(size_t(ScreenCols), ' ');
+        WriteText(int(row), 1, TextAttr, text);
+    }
+}
+
+// The closing prompt of a screen report: PgUp, PgDn, Up, Down, Home and End scroll
+// through the whole report; any other key ends it and is left in ReportKey.
+void ReadScreenReportKey() {
+    size_t rows = size_t(HostScreenRows() - 1);
+    size_t lines = ScreenLines.size() + (ScreenLine.empty() ? 0 : 1);
+    size_t last = lines > rows ? lines - rows : 0;
+    size_t top = last;
+    if (rows < size_t(ScreenRows - 1)) ShowScreenLines(top, rows);
+    for (;;) {
+        ReportKey = GetKey();
+        if (ReportKey != 0 || !KeyWaiting()) break;
+        ReportKey = GetKey();
+        size_t was = top;
+        switch (ReportKey) {
+        case KeyPgUp: top = top > rows ? top - rows : 0; break;
+        case KeyPgDn: top = std::min(last, top + rows); break;
+        case KeyUp: top = top > 0 ? top - 1 : 0; break;
+        case KeyDown: top = std::min(last, top + 1); break;
+        case KeyHome: top = 0; break;
+        case KeyEnd: top = last; break;
+        default: return;
+        }
+        if (top != was) ShowScreenLines(top, rows);
+    }
+    while (KeyWaiting())
+        ReportKey = GetKey();
+}
 
 int PrinterPort() {
     return Settings.PrinterNumber;
@@ -107,6 +167,8 @@ void OpenReportOutput() {
     if (!ReportOk) return;
     OpenDevice =
         ReportDevice == PrinterDevice || ReportDevice == DiskDevice ? ReportDevice : ScreenDevice;
+    ScreenLines.clear();
+    ScreenLine.clear();
     if (OpenDevice == DiskDevice) ShowPrompt("Writing disk file " + fileName, 5);
 }
 
@@ -125,7 +187,10 @@ void PauseReport() {
 
 void ReportText(std::string_view text) {
     switch (OpenDevice) {
-    case ScreenDevice: PutText(text); break;
+    case ScreenDevice:
+        PutText(text);
+        KeepScreenText(text);
+        break;
     case PrinterDevice: PrinterSpool.append(text); break;
     case DiskDevice: WriteReportFile(DiskFile, text); break;
     default: break;
@@ -150,13 +215,20 @@ void ReportPageStart() {
 
 void ReportEnd() {
     if (OpenDevice == PrinterDevice) ReportText(FormFeed);
+    bool onScreen = OpenDevice == ScreenDevice;
     // The file is in place and the job with the print service before the key wait, so
     // a hang-up at the prompt loses nothing of the report.
     CloseChannel(true);
     ShowPrompt("Press SPACE bar to continue..", 5);
-    ReportKey = GetKey();
-    while (KeyWaiting())
+    if (onScreen) {
+        ReadScreenReportKey();
+        ScreenLines = {};
+        ScreenLine.clear();
+    } else {
         ReportKey = GetKey();
+        while (KeyWaiting())
+            ReportKey = GetKey();
+    }
     ShowCursor();
 }
 

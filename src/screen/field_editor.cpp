@@ -111,7 +111,8 @@ void EditFieldChars(uint8_t& length, uint8_t* chars, int storage, int x, int y, 
             }
         }
 
-        if (key >= 32 && key <= 126) {
+        // Code page 437's letters and signs above 127 are typed like the ASCII ones.
+        if ((key >= 32 && key <= 126) || key >= 128) {
             if (pos < capacity) {
                 PutText(std::string(1, char(key)));
                 if (pos == len) setLength(len + 1);

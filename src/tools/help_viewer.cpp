@@ -55,6 +55,8 @@ void ShowHelp(int page) {
     OpenWindow(1, 1, ScreenRows, ScreenCols, ClassForeground(4), ClassBackground(4),
                ClassForeground(4), ClassBackground(4), 0);
     uint8_t helpAttr = ClassAttr(4);
+    // A screen that hid its cursor (the calendar) gets it back hidden.
+    bool cursorShown = CursorVisible;
     HideCursor();
     std::string name = FileInDirectory(Settings.HelpPath.Text(), "QMXHELP.DTA");
     RecordFile file;
@@ -83,6 +85,6 @@ void ShowHelp(int page) {
     GetKey();
     while (KeyWaiting())
         GetKey();
-    ShowCursor();
+    if (cursorShown) ShowCursor();
     CloseWindow();
 }

@@ -117,12 +117,11 @@ TEST_F(FirstStart, TerminationSignalEndsAt143WithTheTerminalGivenBack) {
 
 TEST_F(FirstStart, ATooSmallTerminalShowsANoticeUntilItIsEnlarged) {
     Qmx.Resize(79, 25);
-    ASSERT_TRUE(Qmx.WaitForText("qmx needs a terminal of 80 x 25; please enlarge it"))
-        << Qmx.Screen();
+    ASSERT_TRUE(Qmx.WaitForText("qmx needs at least 80 x 24 cells")) << Qmx.Screen();
     // A key typed at the notice would answer a question nobody can see: it is ignored.
     Qmx.SendKeys("y");
-    Qmx.Resize(80, 24);
-    ASSERT_TRUE(Qmx.WaitForText("qmx needs a terminal of 80 x 25")) << Qmx.Screen();
+    Qmx.Resize(80, 23);
+    ASSERT_TRUE(Qmx.WaitForText("qmx needs at least 80 x 24 cells")) << Qmx.Screen();
     std::this_thread::sleep_for(200ms);
     EXPECT_FALSE(FileExistsAt(SettingsFile()));
 

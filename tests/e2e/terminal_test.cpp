@@ -221,3 +221,48 @@ TEST(Terminal, QmxconvWritesPlainLinesWhenItsOutputIsNoTerminal) {
         << run.Out;
     EXPECT_NE(run.Out.find("Converting record number :   1\n"), std::string::npos) << run.Out;
 }
+
+TEST(Terminal, TypedUnicodeIsEnteredAsCodePage437AndTheKeypadEnterIsEnter) {
+    TempDir work;
+    WriteHousehold(work.Path);
+    TmuxSession qmx{{QMX_BINARY}, work.Path};
+    ASSERT_TRUE(qmx.WaitForText("press SPACE bar")) << qmx.Screen();
+    qmx.SendKeys(" ");
+    ASSERT_TRUE(qmx.WaitForText("Check  Deposit  Service  Machine  Assign")) << qmx.Screen();
+    // € has no code page 437 code: refused, the rest typed as it stands.
+    qmx.SendKeys("D{Enter}Café Größe ½€{F10}");
+    ASSERT_TRUE(qmx.WaitForText("Café Größe ½")) << qmx.Screen();
+    ASSERT_TRUE(
+        WaitUntil([&] { return ReadFileBytes(work.Path + "/qmxENTRY.DTA").size() == 4 * 79; }));
+    std::vector<unsigned char> bytes = ReadFileBytes(work.Path + "/qmxENTRY.DTA");
+    EntryRec added{};
+    std::memcpy(&added, bytes.data() + 3 * 79, sizeof added);
+    EXPECT_EQ(added.Description.Text(), "Caf\x82 Gr\x94\xE1"
+                                        "e \xAB");
+
+    // The calculator totals on the keypad's Enter, which tmux sends as a line feed.
+    qmx.SendKeys("{F3}12+3");
+    qmx.SendKeys("{KPEnter}");
+    EXPECT_TRUE(qmx.WaitForText("T      15.00")) << qmx.Screen();
+}
+
+TEST(Terminal, AScreenReportIsReadBackToItsFirstLineAt80x24) {
+    TempDir work;
+    WriteHousehold(work.Path);
+    TmuxSession qmx{{QMX_BINARY}, work.Path, 24};
+    ASSERT_TRUE(qmx.WaitForText("press SPACE bar")) << qmx.Screen();
+    qmx.SendKeys(" {F4}");
+    ASSERT_TRUE(qmx.WaitForText("Report starting date  MM-DD-YY")) << qmx.Screen();
+    qmx.SendKeys("010126{Enter}123126{Enter}{Enter}{F10}");
+    ASSERT_TRUE(qmx.WaitForText("Press SPACE bar to continue..")) << qmx.Screen();
+    // The last line stands above the prompt, not in the row a 24-row terminal leaves out.
+    std::vector<std::string> rows = qmx.Capture();
+    EXPECT_NE(rows[22].find("==========="), std::string::npos) << qmx.Screen();
+    qmx.SendKeys("{PgUp}{PgUp}");
+    ASSERT_TRUE(qmx.WaitForText("Totals for 01-01-26 through 12-31-26")) << qmx.Screen();
+    rows = qmx.Capture();
+    EXPECT_EQ(RowCells(rows[3], 36, 8), "Checking") << qmx.Screen();
+    EXPECT_NE(rows[23].find("Press SPACE bar to continue.."), std::string::npos);
+    qmx.SendKeys("{Esc}");
+    ASSERT_TRUE(qmx.WaitForText("Check  Deposit  Service  Machine  Assign")) << qmx.Screen();
+}

@@ -88,11 +88,13 @@ struct NamedKey {
     const char* TmuxKey;
 };
 constexpr NamedKey NamedKeys[] = {
-    {"F1", "F1"},       {"F2", "F2"},      {"F3", "F3"},      {"F4", "F4"},       {"F5", "F5"},
-    {"F6", "F6"},       {"F7", "F7"},      {"F8", "F8"},      {"F9", "F9"},       {"F10", "F10"},
-    {"Up", "Up"},       {"Down", "Down"},  {"Left", "Left"},  {"Right", "Right"}, {"Home", "Home"},
-    {"End", "End"},     {"PgUp", "PPage"}, {"PgDn", "NPage"}, {"Ins", "IC"},      {"Del", "DC"},
-    {"Enter", "Enter"}, {"Esc", "Escape"}, {"Tab", "Tab"},    {"Bksp", "BSpace"}, {"Break", "C-c"},
+    {"F1", "F1"},       {"F2", "F2"},           {"F3", "F3"},     {"F4", "F4"},
+    {"F5", "F5"},       {"F6", "F6"},           {"F7", "F7"},     {"F8", "F8"},
+    {"F9", "F9"},       {"F10", "F10"},         {"Up", "Up"},     {"Down", "Down"},
+    {"Left", "Left"},   {"Right", "Right"},     {"Home", "Home"}, {"End", "End"},
+    {"PgUp", "PPage"},  {"PgDn", "NPage"},      {"Ins", "IC"},    {"Del", "DC"},
+    {"Enter", "Enter"}, {"Esc", "Escape"},      {"Tab", "Tab"},   {"Bksp", "BSpace"},
+    {"Break", "C-c"},   {"KPEnter", "KPEnter"},
 };
 
 std::string TmuxKeyName(const std::string& name) {

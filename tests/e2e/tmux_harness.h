@@ -50,7 +50,8 @@ class TmuxSession {
 
     // Types keys in the scripted host's notation: plain characters stand for themselves,
     // {F1}..{F10}, {Up}, {Down}, {Left}, {Right}, {Home}, {End}, {PgUp}, {PgDn}, {Ins},
-    // {Del}, {Enter}, {Esc}, {Tab}, {Bksp}, {Break} (Ctrl-C) and {Ctrl-X} for the others.
+    // {Del}, {Enter}, {KPEnter} (the keypad's), {Esc}, {Tab}, {Bksp}, {Break} (Ctrl-C) and
+    // {Ctrl-X} for the others.
     void SendKeys(const std::string& notation);
 
     // Polls the screen until a row contains text; false when timeout passes first.

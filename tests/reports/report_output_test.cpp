@@ -6,6 +6,7 @@
 #include "reports/report_output.h"
 #include "screen/video.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -139,6 +140,62 @@ TEST(ReportOutput, TheScreenReportScrollsTheWholeScreenUpToItsClosingPrompt) {
     }
     EXPECT_EQ(Prompt(), "Press SPACE bar to continue..");
     EXPECT_EQ(ScreenAttr(3, 1), ClassAttr(1));
+}
+
+// The screen report scrolled at its closing prompt: the keys, the rows the terminal shows,
+// and the report line then on screen row 1, counted from the last line.
+struct ScrollCase {
+    const char* Name;
+    const char* Keys;
+    int Rows;
+    // The line on row 1 from the number of lines: the first of the last 24 is count - 24.
+    size_t (*First)(size_t count);
+};
+
+class ScreenReportScroll : public testing::TestWithParam<ScrollCase> {};
+
+TEST_P(ScreenReportScroll, TheClosingPromptScrollsThroughTheWholeReport) {
+    const ScrollCase& c = GetParam();
+    std::vector<std::string> lines = SampleTotals();
+    ASSERT_GT(lines.size(), 25u);
+    TempDir dir;
+    WriteSampleRegister(dir);
+    ScriptScreenRows = c.Rows;
+    ASSERT_FALSE(RunScript(TotalsTo("s") + c.Keys).Ended);
+    ScriptScreenRows = ScreenRows;
+    size_t first = c.First(lines.size());
+    for (int r = 1; r <= 24; ++r) {
+        size_t line = first + size_t(r) - 1;
+        std::string text = r < c.Rows && line < lines.size() ? lines[line] : "";
+        EXPECT_EQ(ScreenRow(r), text + std::string(80 - text.size(), ' ')) << "row " << r;
+    }
+    EXPECT_EQ(Prompt(), "Press SPACE bar to continue..");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ReportOutput, ScreenReportScroll,
+    testing::Values(
+        ScrollCase{"Home", "{Home}", 25, [](size_t) -> size_t { return 0; }},
+        ScrollCase{"Down", "{Home}{Down}{Down}", 25, [](size_t) -> size_t { return 2; }},
+        ScrollCase{"PgDn", "{Home}{PgDn}", 25,
+                   [](size_t n) { return std::min<size_t>(24, n - 24); }},
+        ScrollCase{"PgDnStopsAtTheEnd", "{Home}{PgDn}{PgDn}{PgDn}", 25,
+                   [](size_t n) { return n - 24; }},
+        ScrollCase{"Up", "{Up}", 25, [](size_t n) { return n - 25; }},
+        ScrollCase{"UpStopsAtTheTop", "{Home}{Up}", 25, [](size_t) -> size_t { return 0; }},
+        ScrollCase{"End", "{Home}{End}", 25, [](size_t n) { return n - 24; }},
+        ScrollCase{"PgUp", "{PgUp}{PgUp}", 25, [](size_t) -> size_t { return 0; }},
+        // A 24-row terminal leaves out row 24: the report keeps it blank.
+        ScrollCase{"At24Rows", "", 24, [](size_t n) { return n - 23; }},
+        ScrollCase{"PgDnAt24Rows", "{Home}{PgDn}", 24,
+                   [](size_t n) { return std::min<size_t>(23, n - 23); }}),
+    [](const testing::TestParamInfo<ScrollCase>& info) { return info.param.Name; });
+
+TEST(ReportOutput, AKeyOtherThanTheScrollKeysBringsTheDialogBack) {
+    TempDir dir;
+    WriteSampleRegister(dir);
+    ASSERT_FALSE(RunScript(TotalsTo("s") + "{Home}{PgDn} ").Ended);
+    EXPECT_TRUE(InDeviceField()) << Prompt();
 }
 
 class ReportPrinterStatus : public testing::TestWithParam<int> {};

@@ -141,7 +141,10 @@ TEST_F(FieldEditor, EditingKeys) {
         {"ABC", 8, 13, "{Ctrl-E}", "ABC", 5, 0},
         {"ABC", 8, 13, "{Ctrl-Z}", "ABC", 26, 0},
         // Refused keys click and change nothing; an unknown extended key is silent.
-        {"AB", 8, 13, "{PgUp}{PgDn}{#200}{#255}{Ctrl-B}{Enter}", "AB", 13, 5},
+        // A character without a code page 437 code arrives as Ctrl-\ (28), refused too.
+        {"AB", 8, 13, "{PgUp}{PgDn}{#28}{Ctrl-B}{Enter}", "AB", 13, 4},
+        // Code page 437's letters and signs above 127 are typed like ASCII ones.
+        {"Caf", 8, 13, "{End}{#130} {#171}{#255}{Enter}", "Caf\x82 \xAB\xFF", 13, 0},
         {"AB", 8, 13, "{#0}{#133}{F2}{Enter}", "AB", 13, 0},
         // "q" typed is a letter; Esc keeps what was typed.
         {"", 8, 13, "q{Enter}", "q", 13, 0},

@@ -125,6 +125,12 @@ TEST(Help, AnyKeyEndsItAndTheScreenComesBack) {
     EXPECT_EQ(CursorY(), y);
     EXPECT_EQ(TextAttr, attr);
     EXPECT_TRUE(CursorVisible);
+
+    // A hidden cursor, as the calendar keeps it, stays hidden.
+    HideCursor();
+    ScriptKeys(" ");
+    ShowHelp(3);
+    EXPECT_FALSE(CursorVisible);
 }
 
 TEST(Help, TitlePageAtStartUp) {
