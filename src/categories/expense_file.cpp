@@ -53,6 +53,13 @@ uint64_t CodeWord(const ExpenseDef& def) {
     return word;
 }
 
+// The file the table came from: it goes back there whatever the settings say meanwhile
+// (the setup screen edits them live, and can open the editor as it does).
+std::string LoadedFileName;
+// The file's bytes past the records the table took (those past the 250th, a part
+// record): a save writes them back after the table as they were.
+std::vector<uint8_t> TailBytes;
+
 void OpenClass5Window(int top, int left, int height, int width, int style) {
     OpenWindow(top, left, height, width, ClassForeground(5), ClassBackground(5), ClassForeground(5),
                ClassBackground(5), style);
@@ -66,13 +73,18 @@ std::string ExpenseFileName() {
 void LoadExpenseFile() {
     std::memset(ExpenseTable, 0, sizeof ExpenseTable);
     std::string name = ExpenseFileName();
-    if (FileExists(name)) {
+    if (DataFileExists(name)) {
+        // Read as bytes, so that the tail past the table is read with it.
         RecordFile file;
-        OpenRecordFile(file, name, sizeof(ExpenseDef), Access::ReadOnly);
-        ExpenseCount = std::min(RecordCount(file), int32_t(ExpenseSlots));
-        for (int i = 0; i < ExpenseCount; ++i)
-            ReadRecord(file, i, &ExpenseTable[i + 1]);
+        OpenRecordFile(file, name, 1, Access::ReadOnly);
+        std::vector<uint8_t> bytes(size_t(RecordCount(file)));
+        ReadRecords(file, 0, int32_t(bytes.size()), bytes.data());
         CloseRecordFile(file);
+        LoadedFileName = name;
+        ExpenseCount = int(std::min(bytes.size() / sizeof(ExpenseDef), size_t(ExpenseSlots)));
+        size_t tableBytes = size_t(ExpenseCount) * sizeof(ExpenseDef);
+        std::memcpy(&ExpenseTable[1], bytes.data(), tableBytes);
+        TailBytes.assign(bytes.begin() + ptrdiff_t(tableBytes), bytes.end());
         return;
     }
     OpenClass5Window(14, 25, 5, 33, 2);
@@ -105,10 +117,13 @@ void SaveExpenseFile() {
     SetWindowTitle("WAIT");
     PutLine(" Writing Expense File to disk");
     PutText(" DO NOT interupt this process");
+    PresentScreen();
     // The whole list goes to a new file that replaces the old one, so an interruption
     // leaves either the old definitions or the new ones.
-    std::string name = ExpenseFileName();
-    ReplaceFileContents(name, &ExpenseTable[1], size_t(ExpenseCount) * sizeof(ExpenseDef));
+    const uint8_t* table = reinterpret_cast<const uint8_t*>(&ExpenseTable[1]);
+    std::vector<uint8_t> bytes(table, table + size_t(ExpenseCount) * sizeof(ExpenseDef));
+    bytes.insert(bytes.end(), TailBytes.begin(), TailBytes.end());
+    ReplaceFileContents(LoadedFileName, bytes.data(), bytes.size());
     CloseWindow();
 }
 

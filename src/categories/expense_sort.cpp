@@ -63,6 +63,7 @@ void SortByDialog() {
              key != KeyEsc);
     if (key != KeyEsc) {
         PutText("Sorting..");
+        PresentScreen();
         ExpenseOrder order = key == '1' || key == 'I'   ? ExpenseOrder::ByIdCode
                              : key == '2' || key == 'F' ? ExpenseOrder::ByFamily
                                                         : ExpenseOrder::ByDefinition;

@@ -2,10 +2,14 @@
 //
 // The legacy files are only read; they stay in place. New files are written with
 // their bytes past each string's length zeroed, beside the old ones, and renamed over
-// them once whole and on the disk.
+// them once whole and on the disk. The two renames are one step through the intent file:
+// once the new entry file is in place, the next start of qmx or qmxconv brings the account
+// record that goes with it, should this run end before it does.
 #include "convert/converter.h"
 
+#include "platform/files.h"
 #include "platform/plain_console.h"
+#include "records/change_intent.h"
 #include "records/record_file.h"
 
 #include <cstdio>
@@ -56,6 +60,27 @@ AccountRec ConvertAccountRecord() {
 void RenameIfPresent(const char* from, const char* to) {
     if (FileExists(from)) RenameFile(from, to);
 }
+
+struct HeldLock {
+    DirectoryLock Lock;
+    ~HeldLock() { UnlockDirectory(Lock); }
+};
+
+// Keeps an existing file's contents beside it as name.~N~, N the first number not taken, as a
+// new file as private as the old one; says so on the screen's row and returns true, or false
+// when there is no file.
+bool KeepBackup(const std::string& name, int row) {
+    if (!FileExists(name)) return false;
+    auto numbered = [&](int n) { return name + ".~" + std::to_string(n) + "~"; };
+    int n = 1;
+    while (FileExists(numbered(n)))
+        ++n;
+    std::string backup = numbered(n);
+    CopyFileContents(name, backup);
+    ConsoleGotoXY(18, row);
+    ConsoleWrite("The old " + name + " is kept as " + backup);
+    return true;
+}
 } // namespace
 
 EntryRec ConvertEntry(const LegacyEntryRec& old) {
@@ -90,24 +115,35 @@ int RunQmxConv() {
     ConsoleGotoXY(18, 13);
     ConsoleWrite("Converting record number :");
     // A running qmx on this directory would go on writing into the files replaced here.
-    DirectoryLock lock;
-    if (!LockDirectory(lock, "")) {
+    HeldLock held;
+    if (!LockDirectory(held.Lock, "")) {
         ConsoleEndLine();
         ConsoleWrite("qmxconv: a qmx is running on this directory; finish it first "
                      "(nothing was changed).");
         return 1;
     }
-    // Both targets are written whole beside the old ones before either is renamed over
-    // its old file, entries first: a failure or a kill while converting leaves the old
-    // pair as it was.
-    std::vector<EntryRec> entries = ConvertEntries(ConsoleX(), ConsoleY());
-    AccountRec account = ConvertAccountRecord();
-    WriteNewContents(EntryFileName, entries.data(), entries.size() * sizeof(EntryRec));
-    WriteNewContents(AccountFileName, &account, sizeof account);
-    CommitNewContents(EntryFileName);
-    CommitNewContents(AccountFileName);
+    // What qmx or an earlier qmxconv left unfinished belongs to the files replaced here, and
+    // goes into their backups.
+    SettlePendingIntent("");
+    Conversion conversion;
+    conversion.EntryFile = HostPath(EntryFileName);
+    conversion.AccountFile = HostPath(AccountFileName);
+    conversion.Entries = ConvertEntries(ConsoleX(), ConsoleY());
+    conversion.Account = ConvertAccountRecord();
+    // Both targets are written whole beside the old ones, and the old ones kept, before the
+    // conversion is recorded and the first is renamed: a failure or a kill until then leaves
+    // the old pair as it was.
+    WriteNewContents(conversion.EntryFile, conversion.Entries.data(),
+                     conversion.Entries.size() * sizeof(EntryRec));
+    WriteNewContents(conversion.AccountFile, &conversion.Account, sizeof conversion.Account);
+    int row = 15;
+    if (KeepBackup(conversion.EntryFile, row)) ++row;
+    KeepBackup(conversion.AccountFile, row);
+    WriteConversionIntent("", conversion);
+    CommitNewContents(conversion.EntryFile);
+    CommitNewContents(conversion.AccountFile);
+    RemoveFile(IntentFileName(""));
     RenameIfPresent(LegacySettingsFile, SettingsFileName);
     RenameIfPresent(LegacyExpenseFile, ExpenseFileName);
-    UnlockDirectory(lock);
     return 0;
 }

@@ -3,9 +3,11 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <strings.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -24,9 +26,12 @@ int RenameNoReplaceCall(const char* from, const char* to) {
 }
 } // namespace
 
-OsCallTable OsCalls = {OpenCall, ::pread, ::pwrite, ::ftruncate,         ::fdatasync,
-                       ::fstat,  ::close, ::rename, RenameNoReplaceCall, ::fsync,
-                       ::flock,  ::stat,  ::unlink};
+OsCallTable OsCalls = {OpenCall,    ::pread,     ::pwrite,
+                       ::ftruncate, ::fdatasync, ::fstat,
+                       ::close,     ::rename,    RenameNoReplaceCall,
+                       ::fsync,     ::flock,     ::stat,
+                       ::unlink,    ::lstat,     ::readlink,
+                       ::fchmod,    ::fchown};
 
 namespace {
 std::string Join(const std::string& dir, const std::string& part) {
@@ -52,10 +57,26 @@ std::string MatchPart(const std::string& dir, const std::string& part) {
 }
 } // namespace
 
+namespace {
+std::string HomeDirectory() {
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
+    const passwd* user = ::getpwuid(::getuid());
+    return user != nullptr && user->pw_dir != nullptr ? user->pw_dir : "";
+}
+} // namespace
+
 std::string HostPath(const std::string& dosName) {
     bool absolute = !dosName.empty() && (dosName[0] == '\\' || dosName[0] == '/');
     std::string path = absolute ? "/" : "";
     size_t start = 0;
+    // "~/" names the home directory, as in a shell, so that the short path fields of the
+    // settings and the report name can hold the paths people use.
+    bool home =
+        dosName.size() >= 2 && dosName[0] == '~' && (dosName[1] == '/' || dosName[1] == '\\');
+    if (std::string dir; home && !(dir = HomeDirectory()).empty()) {
+        path = dir;
+        start = 2;
+    }
     while (start <= dosName.size()) {
         size_t end = dosName.find_first_of("\\/", start);
         if (end == std::string::npos) end = dosName.size();
@@ -64,6 +85,19 @@ std::string HostPath(const std::string& dosName) {
         start = end + 1;
     }
     return path.empty() ? "." : path;
+}
+
+std::vector<std::string> HostPathsMatching(const std::string& dosName) {
+    size_t cut = dosName.find_last_of("\\/");
+    std::string dir = cut == std::string::npos ? "" : HostPath(dosName.substr(0, cut + 1));
+    std::string part = cut == std::string::npos ? dosName : dosName.substr(cut + 1);
+    std::vector<std::string> paths;
+    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+    if (!d) return paths;
+    while (dirent* e = ::readdir(d))
+        if (::strcasecmp(e->d_name, part.c_str()) == 0) paths.push_back(Join(dir, e->d_name));
+    ::closedir(d);
+    return paths;
 }
 
 std::string FileInDirectory(const std::string& dir, const std::string& name) {

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 struct OsCallTable {
     int (*Open)(const char* path, int flags, int mode);
@@ -22,13 +23,23 @@ struct OsCallTable {
     int (*Flock)(int fd, int operation);
     int (*Stat)(const char* path, struct stat* st);
     int (*Unlink)(const char* path);
+    // what stands at path itself, a link not followed
+    int (*LStat)(const char* path, struct stat* st);
+    ssize_t (*ReadLink)(const char* path, char* buf, size_t size);
+    int (*FChmod)(int fd, mode_t mode);
+    int (*FChown)(int fd, uid_t owner, gid_t group);
 };
 extern OsCallTable OsCalls;
 
 // Maps a DOS file name to a host path: "\" separates directories, and each part is
 // matched without regard to letter case against what is on disk. A part that does not
-// exist yet keeps the spelling the program gave it.
+// exist yet keeps the spelling the program gave it. A name that starts with "~/" or
+// "~\\" is in the home directory.
 std::string HostPath(const std::string& dosName);
+// Every host path the last part of a DOS name matches without regard to case, in the
+// directory HostPath maps its other parts to: "qmxentry.dta" and "QMXENTRY.DTA" may
+// stand side by side.
+std::vector<std::string> HostPathsMatching(const std::string& dosName);
 
 // The name of a file in a stored directory path. The path always names a directory,
 // so a separator goes between them whatever the path's last character; an empty path

@@ -33,6 +33,10 @@ void HostStart();
 // rows, which leaves out one row with nothing to read (a blank row 24 when there is one).
 int HostScreenRows();
 
+// Presents VideoRam now, before work that may take a noticeable time, so that the
+// message announcing it is seen.
+void HostPresent();
+
 // Waits for the next byte of the PC key stream: a character, or 0 followed by a scan code.
 int HostReadKey();
 bool HostKeyWaiting();

@@ -17,6 +17,8 @@ int ScriptBells = 0;
 bool ScriptTypeAhead = false;
 HostDate ScriptDate = {2026, 12, 22};
 int ScriptScreenRows = ScreenRows;
+bool ScriptKeepPresented = false;
+std::vector<std::string> ScriptPresented;
 uint64_t ScriptFreeMemory = uint64_t(1) << 30;
 uint8_t ScriptPrinterStatus[4] = {0, PrinterReady, PrinterReady, PrinterReady};
 std::vector<PrintJob> ScriptPrintJobs;
@@ -150,6 +152,14 @@ void HostPause(int ms) {
 
 HostDate HostToday() {
     return ScriptDate;
+}
+
+void HostPresent() {
+    if (!ScriptKeepPresented) return;
+    std::string screen;
+    for (int row = 1; row <= ScreenRows; ++row)
+        screen += ScreenRow(row);
+    ScriptPresented.push_back(screen);
 }
 
 int HostScreenRows() {

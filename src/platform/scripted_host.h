@@ -36,10 +36,13 @@ struct ToneEvent {
     uint64_t AtMs; // virtual time
 };
 extern std::vector<ToneEvent> ScriptTones;
-extern uint64_t ScriptClockMs;         // advanced by pauses
-extern int ScriptBells;                // starts of a sound after silence
-extern HostDate ScriptDate;            // what HostToday returns
-extern int ScriptScreenRows;           // what HostScreenRows returns
+extern uint64_t ScriptClockMs; // advanced by pauses
+extern int ScriptBells;        // starts of a sound after silence
+extern HostDate ScriptDate;    // what HostToday returns
+extern int ScriptScreenRows;   // what HostScreenRows returns
+// While set, each HostPresent keeps the screen's 25 rows, joined, in ScriptPresented.
+extern bool ScriptKeepPresented;
+extern std::vector<std::string> ScriptPresented;
 extern uint64_t ScriptFreeMemory;      // what HostFreeMemory returns
 extern uint8_t ScriptPrinterStatus[4]; // what HostPrinterStatus returns for ports 1..3
 

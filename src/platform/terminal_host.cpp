@@ -521,6 +521,10 @@ void HostStart() {
     CheckSize();
 }
 
+void HostPresent() {
+    Present();
+}
+
 int HostScreenRows() {
     return LINES >= ScreenRows ? ScreenRows : ScreenRows - 1;
 }

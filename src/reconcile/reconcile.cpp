@@ -203,6 +203,7 @@ void Reconcile() {
         OutstandingList items = ReadOutstanding();
         if (!items.empty()) {
             PutText("Sorting " + std::to_string(items.size()) + " records..");
+            PresentScreen();
             SortItems(items, EntryOrder::YearItemDate, Where);
             ShowFirstItems(items);
             if (MarkItems(items)) WriteMarks(items);

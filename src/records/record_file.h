@@ -34,7 +34,16 @@ void CloseRecordFile(RecordFile& f);
 // Writes bytes as the whole new content of name: a new file beside it, flushed to
 // disk and renamed over the old one, so a failure at any moment leaves one or the other.
 // A failure removes the new file before the program ends.
+//
+// The new file is NAME.new, created afresh: a leftover file or a planted link there is
+// removed, never written through (anything else there is error 5). A rewrite follows a link at name
+// to the file it points to, which takes the new content while the link stays, and gives the new
+// file the old one's mode, and its owner and group where permitted. A file with other hard links is
+// replaced under name alone: the other names keep the old content.
 void ReplaceFileContents(const std::string& name, const void* bytes, size_t size);
+// ReplaceFileContents for the count records of the open file f; the bytes past its whole
+// records (a partial record) follow the new records unchanged.
+void ReplaceRecords(const RecordFile& f, const void* records, int32_t count);
 // The two halves of ReplaceFileContents, for files that must all be whole before any
 // of them replaces its old one: the new content written beside name and synced, then
 // renamed over name. A failure before the rename removes every new file not yet renamed.
@@ -43,11 +52,22 @@ void CommitNewContents(const std::string& name);
 // Creates name holding bytes, the same way as ReplaceFileContents; the file appears under its name
 // only when whole, and a file that appeared under that name meanwhile is never replaced (error 5).
 void CreateFileContents(const std::string& name, const void* bytes, size_t size);
-// Makes a new, renamed or removed name in the directory of a host path reach the disk;
-// a directory that cannot be opened or synced has nothing more to do for it.
+// Makes a new, renamed or removed name in the directory of a host path reach the disk; a
+// directory that cannot be opened or synced is a run-time error, as a file's failed sync is,
+// unless its file system cannot sync directories at all.
 void SyncDirectory(const std::string& hostPath);
 // Removes a file, and makes the removal reach the disk; a missing file is no error.
 void RemoveFile(const std::string& name);
+// qmx's own files, by their DOS names: the data files, the settings (kept in the current
+// directory, but a data directory may hold another program's copy) and the intent file.
+inline constexpr const char* QmxFileNames[] = {"qmxENTRY.DTA", "qmxACCTS.DTA", "qmxEXPEN.DTA",
+                                               "qmxUSERS.DTA", "qmxINTENT.DTA"};
+
+// Removes what writes that died left beside qmx's own files: NAME.new, in any case, of the
+// data files in dataDir and of the settings file in the current directory. Files and links
+// only, a link never followed; called with the data directory locked and any pending change
+// completed.
+void RemoveLeftoverFiles(const std::string& dataDir);
 
 // An exclusive advisory lock on a directory, held until released or the program ends;
 // it outlives renames of the files inside.
@@ -60,6 +80,10 @@ struct DirectoryLock {
 bool LockDirectory(DirectoryLock& lock, const std::string& dosDir);
 void UnlockDirectory(DirectoryLock& lock);
 
+// Creates to as a copy of from, the way CreateFileContents creates a file, with from's mode,
+// and its owner and group where permitted.
+void CopyFileContents(const std::string& from, const std::string& to);
+
 // Renames a file; a target name that exists already is error 5, as on DOS.
 void RenameFile(const std::string& from, const std::string& to);
 
@@ -68,6 +92,9 @@ void RenameFile(const std::string& from, const std::string& to);
 // error, no access, a FIFO or device in its place) ends the program with its run-time
 // error: an existing file is never taken for a missing one.
 bool FileExists(const std::string& name);
+// FileExists for a file the program keeps its data in, where a directory standing in its
+// place is error 5 at once: offering to create the file there could only fail.
+bool DataFileExists(const std::string& name);
 
 // Reads count records from record first on into records, in as few large reads as the
 // system allows; a record not wholly in the file is error 100.

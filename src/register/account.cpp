@@ -35,7 +35,7 @@ std::string DataAccountFileName() {
 
 void LoadAccount() {
     AccountFileName = DataAccountFileName();
-    if (FileExists(AccountFileName)) {
+    if (DataFileExists(AccountFileName)) {
         RecordFile file;
         OpenRecordFile(file, AccountFileName, sizeof(AccountRec), Access::ReadOnly);
         ReadRecord(file, 0, &Account);

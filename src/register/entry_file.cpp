@@ -28,7 +28,7 @@ void CloseEntryFile() {
 }
 
 void ReplaceEntryFile(const std::vector<EntryRec>& entries) {
-    ReplaceFileContents(EntryFile.Name, entries.data(), entries.size() * sizeof(EntryRec));
+    ReplaceRecords(EntryFile, entries.data(), int32_t(entries.size()));
     // The lock of the data directory, not of this file, keeps other programs out.
     CloseRecordFile(EntryFile);
     OpenRecordFile(EntryFile, EntryFile.Name, sizeof(EntryRec));

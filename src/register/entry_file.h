@@ -26,7 +26,8 @@ void ReadEntry(int n);
 // Writes the entry buffer as record n and makes it reach the disk.
 void WriteEntry(int n);
 void CloseEntryFile();
-// Makes entries the whole entry file: written beside it, synced and renamed over it, so a
+// Makes entries the records of the entry file: written beside it, synced and renamed over it, so a
 // failure or a crash at any moment leaves the old register or the new one, never a
-// mixture. The open entry file is then the new one.
+// mixture. A partial record at the old file's end follows them, until a new entry
+// overwrites it. The open entry file is then the new one.
 void ReplaceEntryFile(const std::vector<EntryRec>& entries);

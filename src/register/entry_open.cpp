@@ -30,7 +30,7 @@ bool AskCreate() {
 
 void OpenEntryFile() {
     std::string name = EntryFileName();
-    if (FileExists(name)) {
+    if (DataFileExists(name)) {
         OpenRecordFile(EntryFile, name, sizeof(EntryRec));
         int32_t records = RecordCount(EntryFile);
         EntryCount = int16_t(records > MaxEntries ? MaxEntries : records);

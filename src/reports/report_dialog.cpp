@@ -3,10 +3,13 @@
 
 #include "categories/expense_file.h"
 #include "categories/expense_sort.h"
+#include "records/run_error.h"
 #include "register/entry_file.h"
+#include "register/session.h"
 #include "reports/detail_report.h"
 #include "reports/report_dates.h"
 #include "reports/report_entries.h"
+#include "reports/report_file.h"
 #include "reports/report_output.h"
 #include "reports/report_settings.h"
 #include "reports/totals_report.h"
@@ -16,6 +19,8 @@
 #include "screen/prompt.h"
 #include "screen/video.h"
 #include "screen/windows.h"
+
+#include <cctype>
 
 namespace {
 constexpr int ReportHelp = 7;
@@ -79,6 +84,25 @@ void DeviceChoice() {
     } while (!EndsChoice(ReportKey));
 }
 
+// Refuses a disk report over one of qmx's own files, or with a DOS drive letter that names
+// nothing here, with nothing written; the dialog comes back after a key.
+bool RefusedFileName() {
+    std::string name = ReportFileName.Text();
+    if (ReportDevice != DiskDevice) return false;
+    bool drive = name.size() >= 2 && name[1] == ':' && std::isalpha(uint8_t(name[0]));
+    if (drive)
+        ShowPrompt(name.substr(0, 2) + " names a DOS drive! Use a path without it. Press a key", 5);
+    else if (IsQmxFile(name, SessionDataPath()))
+        ShowPrompt(ShownText(name) + " is qmx's own file! Use another name. Press a key", 5);
+    else
+        return false;
+    AlertTone();
+    GetKey();
+    while (KeyWaiting())
+        GetKey();
+    return true;
+}
+
 void RunField() {
     switch (ReportField) {
     case 1:
@@ -100,7 +124,8 @@ void RunField() {
     default:
         if (ReportDevice == DiskDevice) {
             ShowPrompt("Disk file name", 6);
-            EditField(ReportFileName, 2, 9, 23, FieldExits, true, ReportKey);
+            // Linux names keep the case they were typed in.
+            EditField(ReportFileName, 2, 9, 23, FieldExits, false, ReportKey);
         } else if (!EndsChoice(ReportKey)) {
             // Passed over in the direction of travel; with no direction (never the case
             // on the way here) it goes on down rather than stand still.
@@ -139,6 +164,7 @@ void ReportScreen() {
     const int savedHelp = HelpContext;
     HelpContext = ReportHelp;
     ReportEntriesInFile = EntryCount;
+    TakeSessionReportDates();
     ShowPrompt("Sorting categories..", 5);
     SortExpenses(ExpenseOrder::ByFamily, ExpenseCount);
     ReportKey = 0;
@@ -146,7 +172,7 @@ void ReportScreen() {
         ClearTextWindow();
         ReportDialog();
         CloseWindow();
-        if (ReportKey == EditKey::F10) {
+        if (ReportKey == EditKey::F10 && !RefusedFileName()) {
             if (ReportDetails)
                 DetailReport();
             else

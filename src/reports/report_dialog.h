@@ -3,7 +3,8 @@
 #pragma once
 
 // Sorts the expense definitions by family, then shows the dialog and runs the report
-// F10 asks for, until Esc in the dialog or at a report's end leaves.
+// F10 asks for, until Esc in the dialog or at a report's end leaves. A disk report named
+// after one of qmx's own files is refused on the prompt line, nothing written.
 void ReportScreen();
 // Draws the " Reports " dialog and runs its fields until ReportKey is F10 or Esc; the
 // dialog window stays open for the caller to close.

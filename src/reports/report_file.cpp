@@ -2,6 +2,7 @@
 #include "reports/report_file.h"
 
 #include "platform/files.h"
+#include "records/file_identity.h"
 #include "records/record_file.h"
 #include "records/run_error.h"
 
@@ -39,6 +40,16 @@ void Flush(ReportFile& f) {
     f.Pending.clear();
 }
 } // namespace
+
+bool IsQmxFile(const std::string& name, const std::string& dataDir) {
+    for (const std::string& dir : {std::string(), dataDir})
+        for (const char* own : QmxFileNames) {
+            std::string file = FileInDirectory(dir, own);
+            // A NAME.new is a half-made file of qmx's own, removed at the next start.
+            if (SameFile(name, file) || SameFile(name, file + ".new")) return true;
+        }
+    return false;
+}
 
 bool OpenReportFile(ReportFile& f, const std::string& name, bool replace) {
     f = ReportFile{};

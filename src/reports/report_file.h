@@ -20,6 +20,11 @@ struct ReportFile {
     off_t Size = 0;       // bytes handed to the system so far
 };
 
+// True when name reaches one of qmx's own files (the data files, the settings, the
+// intent file, or the NAME.new of one being written) in the current directory or in
+// dataDir, however it is spelled: a report there would put text where records are read,
+// or be removed as a leftover at the next start.
+bool IsQmxFile(const std::string& name, const std::string& dataDir);
 // Creates the new file beside name. False, with nothing created, when the system
 // refuses (no such directory, no access, name of a directory): the report then does
 // not run. replace: the user agreed to overwrite an existing file.

@@ -103,7 +103,11 @@ void EditFieldChars(uint8_t& length, uint8_t* chars, int storage, int x, int y, 
         if (key == 0 && KeyWaiting()) {
             ReadExtKey(key);
             if (key >= EditKey::F1 && key <= EditKey::F9) {
+                // The expense window leaves the register's help topic behind; the field
+                // keeps its own, as the date field does.
+                const int helpContext = HelpContext;
                 OpenFieldTool(key);
+                HelpContext = helpContext;
                 key = 0;
                 // The window stack has restored the field under the tool; only the
                 // colours need setting back.

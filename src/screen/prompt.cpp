@@ -35,6 +35,8 @@ void ShowPrompt(std::string_view text, int colourClass) {
     uint8_t attr = ClassAttr(colourClass);
     FillBox(ScreenRows, 1, 1, ScreenCols, attr, ' ');
     WriteCentred(ScreenRows, 1, ScreenCols, attr, text.substr(0, ScreenCols));
+    // A message may announce work (a sort, a file written): it is seen before the work.
+    if (!text.empty()) PresentScreen();
 }
 
 namespace {

@@ -261,6 +261,10 @@ void StartTone(int hz) {
     if (hz > 18) HostStartTone(hz);
 }
 
+void PresentScreen() {
+    HostPresent();
+}
+
 void StopTone() {
     HostStopTone();
 }

@@ -24,6 +24,8 @@ void SaveBox(int row, int col, int height, int width, ScreenCell* buffer);
 void RestoreBox(int row, int col, int height, int width, const ScreenCell* buffer);
 void HideCursor();
 void ShowCursor();
+// Shows the screen as it stands now; otherwise it is shown when the program waits for a key.
+void PresentScreen();
 uint8_t AttrAt(int col, int row);
 
 // The text console; cursor positions are relative to the text window.

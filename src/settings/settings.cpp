@@ -2,6 +2,7 @@
 #include "settings/settings.h"
 
 #include "records/record_file.h"
+#include "register/session.h"
 #include "screen/video.h"
 #include "screen/windows.h"
 
@@ -37,13 +38,17 @@ char AskYesNo() {
 
 void LoadSettings() {
     std::memset(&Settings, 0, sizeof Settings);
-    if (FileExists(SettingsFileName)) {
+    if (DataFileExists(SettingsFileName)) {
         RecordFile file;
         OpenRecordFile(file, SettingsFileName, sizeof(UserSettings), Access::ReadOnly);
         ReadRecord(file, 0, &Settings);
         CloseRecordFile(file);
         return;
     }
+    // A first start's questions come before its session: the current directory, where
+    // the session will be, is held from the first one on, so qmxconv cannot convert it
+    // while they wait.
+    if (ReserveDataDirectory("") == DirectoryState::InUse) RefuseSharedRegister();
     SetColours(7, 0);
     OpenWindow(14, 20, 5, 40, 7, 0, 7, 0, 1);
     PutLine(" USERS DATA file does not exist");

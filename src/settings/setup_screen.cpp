@@ -7,6 +7,7 @@
 // Esc; only F10 and Esc leave the screen.
 #include "settings/setup_screen.h"
 
+#include "records/run_error.h"
 #include "register/account.h"
 #include "register/entry_file.h"
 #include "register/entry_open.h"
@@ -178,6 +179,29 @@ int NextField(int field, int key) {
     }
 }
 
+std::string WhyNotUsable(DirectoryState state, const std::string& dir) {
+    switch (state) {
+    case DirectoryState::Missing: return "There is no directory " + dir;
+    case DirectoryState::NotADirectory: return dir + " is not a directory";
+    default: return dir + " is in use by another qmx";
+    }
+}
+
+// The data directory is checked and locked before anything is written, so a move that
+// cannot be made leaves the settings, the account and the old directory's lock as they
+// were; the user is told why and stays on the screen.
+bool DataDirectoryReady() {
+    std::string dir = Settings.DataPath.Text();
+    DirectoryState state = ReserveDataDirectory(dir);
+    if (state == DirectoryState::Usable) return true;
+    ShowPrompt(WhyNotUsable(state, ShownText(dir.empty() ? "." : dir)) + ". Press a key", 5);
+    AlertTone();
+    GetKey();
+    while (KeyWaiting())
+        GetKey();
+    return false;
+}
+
 // The session moves to the new data directory: the old one gets its account back
 // first, and the new one is loaded as at start-up, creation questions included.
 void MoveSession() {
@@ -214,23 +238,24 @@ bool SetupScreen() {
     int field = 1;
     int key = 0;
     do {
-        switch (field) {
-        case 1: EditPath(Settings.DataPath, 5, key); break;
-        case 2: EditPath(Settings.HelpPath, 6, key); break;
-        case 3: EditPrinter(key); break;
-        case 4: EditSound(key); break;
-        case 5: EditDecimals(key); break;
-        case PassingField: break;
-        default: EditColours(field, key); break;
+        do {
+            switch (field) {
+            case 1: EditPath(Settings.DataPath, 5, key); break;
+            case 2: EditPath(Settings.HelpPath, 6, key); break;
+            case 3: EditPrinter(key); break;
+            case 4: EditSound(key); break;
+            case 5: EditDecimals(key); break;
+            case PassingField: break;
+            default: EditColours(field, key); break;
+            }
+            field = NextField(field, key);
+        } while (key != EditKey::F10 && key != EditKey::Esc);
+        if (key == EditKey::Esc) {
+            LoadSettings();
+            CloseWindow();
+            return false;
         }
-        field = NextField(field, key);
-    } while (key != EditKey::F10 && key != EditKey::Esc);
-
-    if (key == EditKey::Esc) {
-        LoadSettings();
-        CloseWindow();
-        return false;
-    }
+    } while (!DataDirectoryReady());
     MoveSession();
     return true;
 }

@@ -1,4 +1,5 @@
 // Start-up and shut-down of the whole program, through the creation questions.
+#include "support/lock_holder.h"
 #include "support/scripted_run.h"
 
 #include "platform/files.h"
@@ -120,4 +121,45 @@ TEST(Startup, F10ClosesTheEntryFileBeforeSavingTheAccount) {
     EXPECT_NE(run.Message.find("qmxACCTS.DTA"), std::string::npos) << run.Message;
     EXPECT_NE(ScreenRow(25).find("W A I T"), std::string::npos) << ScreenRow(25);
     EXPECT_EQ(EntryFile.Fd, -1);
+}
+
+struct FirstLockCase {
+    const char* Name;
+    const char* Keys; // the answers given (a space passes the title page)
+    const char* WaitingAt;
+};
+
+class StartupFirstLock : public ::testing::TestWithParam<FirstLockCase> {};
+
+// A first start holds its directory from the first question on, so that neither qmxconv
+// nor a second qmx can change it while the questions wait; the session's own lock of
+// the same directory keeps it.
+TEST_P(StartupFirstLock, HoldsTheDirectoryFromTheFirstQuestion) {
+    const FirstLockCase& c = GetParam();
+    TempDir dir;
+    RunOutcome run = RunScript(c.Keys);
+    ASSERT_FALSE(run.Ended) << run.Message;
+    EXPECT_NE(ScreenRow(15).find(c.WaitingAt), std::string::npos) << ScreenRow(15);
+    EXPECT_TRUE(LockedForOthers(dir.Path()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Startup, StartupFirstLock,
+    ::testing::Values(FirstLockCase{"AtTheSettingsQuestion", "", "USERS DATA file does not exist"},
+                      FirstLockCase{"AtTheExpenseQuestion", "y ", "Expense file does not exist"},
+                      FirstLockCase{"DecliningTheSettings", "n ", "Expense file does not exist"}),
+    [](const ::testing::TestParamInfo<FirstLockCase>& info) {
+        return std::string(info.param.Name);
+    });
+
+TEST(Startup, AFirstStartInADirectoryAnotherProgramHoldsEndsBeforeAnyQuestion) {
+    TempDir dir;
+    LockHolder other(dir.Path());
+    ASSERT_TRUE(other.Holds());
+    RunOutcome run = RunScript("");
+    ASSERT_TRUE(run.Ended);
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_NE(run.Message.find("in use by another qmx"), std::string::npos) << run.Message;
+    EXPECT_EQ(ScreenRow(15).find("USERS DATA"), std::string::npos);
+    EXPECT_FALSE(dir.Exists("qmxUSERS.DTA"));
 }

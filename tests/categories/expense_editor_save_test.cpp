@@ -5,7 +5,9 @@
 #include "categories/expense_file.h"
 #include "screen/windows.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <map>
 #include <sys/stat.h>
 
 namespace {
@@ -172,3 +174,47 @@ TEST(ExpenseEditor, TheInsertThatFillsTheTableIsTheLast) {
     EXPECT_EQ(dir.Read("qmxEXPEN.DTA"), ExpenseFileOf(defs));
     EXPECT_EQ(dir.Read("qmxEXPEN.DTA").size(), 250u * 43);
 }
+
+namespace {
+struct LivePathCase {
+    const char* Name;
+    const char* Typed; // in the setup screen's data path, before F6
+};
+
+class ExpenseSaveFromSetup : public ::testing::TestWithParam<LivePathCase> {};
+
+// Every file below the directory, with its bytes.
+std::map<std::string, Bytes> FilesBelow(const TempDir& dir) {
+    std::map<std::string, Bytes> files;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir.Path()))
+        if (e.is_regular_file()) {
+            std::string name = std::filesystem::relative(e.path(), dir.Path()).string();
+            files[name] = dir.Read(name);
+        }
+    return files;
+}
+} // namespace
+
+// The editor opened from the data path being typed (F6 in the field) saves where the
+// table came from; the typed path is only a wish until the setup screen's F10.
+TEST_P(ExpenseSaveFromSetup, GoesToTheFileTheTableCameFrom) {
+    TempDir dir;
+    WriteEditorFiles(dir, Numbered(4));
+    std::filesystem::create_directory(dir.Path() + "/other");
+    dir.Write("other/qmxEXPEN.DTA", ExpenseFileOf({Def("RENT", "HOME", "Rent")}));
+    std::map<std::string, Bytes> before = FilesBelow(dir);
+    ino_t inode = ExpenseInode(dir);
+    RunOutcome run =
+        RunScript(std::string("{F7}") + GetParam().Typed + "{F6}{Right}{Esc}{F10}{Esc}");
+    ASSERT_FALSE(run.Ended) << run.Message;
+    EXPECT_NE(ExpenseInode(dir), inode);
+    EXPECT_EQ(FilesBelow(dir), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(ExpenseEditor, ExpenseSaveFromSetup,
+                         ::testing::Values(LivePathCase{"AnotherAccount", "other/"},
+                                           LivePathCase{"MissingDirectory", "nosuchdir/"},
+                                           LivePathCase{"NoSeparatorYet", "zz"}),
+                         [](const ::testing::TestParamInfo<LivePathCase>& info) {
+                             return std::string(info.param.Name);
+                         });

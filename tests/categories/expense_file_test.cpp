@@ -7,6 +7,7 @@
 #include "screen/windows.h"
 #include "support/scripted_run.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -109,6 +110,47 @@ TEST_F(ExpenseFile, SavingKeepsTheSpellingOfTheFileOnDisk) {
         names.push_back(entry.path().filename());
     EXPECT_EQ(names, std::vector<std::string>{"qmxexpen.dta"});
 }
+
+struct TailCase {
+    const char* Name;
+    int Records;    // whole records in the file
+    int StrayBytes; // a part record after them
+    int Kept;       // the table's records at the save
+};
+
+class ExpenseTail : public ExpenseFile, public ::testing::WithParamInterface<TailCase> {};
+
+// What the table did not take goes back after it as it was: the records past the 250th,
+// a part record at the end.
+TEST_P(ExpenseTail, BytesPastTheTableStayAfterIt) {
+    const TailCase& c = GetParam();
+    std::vector<ExpenseDef> defs;
+    for (int i = 0; i < c.Records; ++i)
+        defs.push_back(Def("F", ("C" + std::to_string(i)).c_str(), "text"));
+    Bytes file = FileOf(defs);
+    for (int i = 0; i < c.StrayBytes; ++i)
+        file.push_back(uint8_t(0xE0 + i));
+    Dir.Write("qmxEXPEN.DTA", file);
+    RunScript("", [] { LoadExpenseFile(); });
+    ASSERT_EQ(ExpenseCount, std::min(c.Records, ExpenseSlots));
+    ExpenseTable[1].Definition.Set("edited");
+    ExpenseCount = c.Kept;
+    RunScript("", [] { SaveExpenseFile(); });
+
+    defs[0].Definition.Set("edited");
+    Bytes expected = FileOf(std::vector<ExpenseDef>(defs.begin(), defs.begin() + c.Kept));
+    size_t tableEnd = size_t(std::min(c.Records, ExpenseSlots)) * sizeof(ExpenseDef);
+    expected.insert(expected.end(), file.begin() + ptrdiff_t(tableEnd), file.end());
+    EXPECT_EQ(Dir.Read("qmxEXPEN.DTA"), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(ExpenseFile, ExpenseTail,
+                         ::testing::Values(TailCase{"ThreeHundredStayThreeHundred", 300, 0, 250},
+                                           TailCase{"APartRecordStaysAtTheEnd", 10, 5, 10},
+                                           TailCase{"ADeletionMovesTheRestUp", 260, 7, 249}),
+                         [](const ::testing::TestParamInfo<TailCase>& info) {
+                             return std::string(info.param.Name);
+                         });
 
 namespace {
 std::vector<std::string> ShownWhileSyncing;

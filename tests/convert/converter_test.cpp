@@ -192,7 +192,7 @@ TEST(Qmxconv, PartialLastRecordIsNotAnEntry) {
 }
 
 // Legacy names in any letter case are found; a target that exists under another case
-// is the target, overwritten in place rather than doubled.
+// is the target, replaced under its own spelling (and kept so as its backup) rather than doubled.
 TEST(Qmxconv, MatchesNamesWithoutRegardToCase) {
     TempDir dir;
     WriteRecords("RVDENTRY.DTA", LegacyRegister());
@@ -204,8 +204,8 @@ TEST(Qmxconv, MatchesNamesWithoutRegardToCase) {
     RunResult r = Convert();
     ASSERT_EQ(r.Code, 0) << r.Message;
     EXPECT_EQ(DirectoryNames(),
-              (std::vector<std::string>{"QMXENTRY.DTA", "RVDENTRY.DTA", "RvdAccts.Dta",
-                                        "qmxaccts.dta", "qmxusers.dta"}));
+              (std::vector<std::string>{"QMXENTRY.DTA", "QMXENTRY.DTA.~1~", "RVDENTRY.DTA",
+                                        "RvdAccts.Dta", "qmxaccts.dta", "qmxusers.dta"}));
     EXPECT_EQ(ReadBytes("QMXENTRY.DTA").size(), 19750u);
     EXPECT_EQ(ReadBytes("qmxusers.dta"), SettingsBytes);
 }
@@ -295,7 +295,6 @@ TEST(Qmxconv, AFailedWriteLeavesTheOldPairAsItWas) {
         {"entries synced", FileFault::Sync, "qmxentry.dta.new"},
         {"account written", FileFault::Write, "qmxaccts.dta.new"},
         {"account synced", FileFault::Sync, "qmxaccts.dta.new"},
-        {"entries renamed", FileFault::Rename, "qmxentry.dta.new"},
     };
     static const std::vector<uint8_t> OldEntries(79 * 2, 0x45), OldAccount(58, 0x41);
     for (const Case& c : cases) {

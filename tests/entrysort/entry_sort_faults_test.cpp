@@ -61,6 +61,13 @@ int FailCloseOfNew(int fd) {
     return -1;
 }
 
+// The calls the fault functions pass on to, and nothing noted yet.
+void StartNoting() {
+    Real = OsCalls;
+    NewFd = -1;
+    Renamed = false;
+}
+
 int RenameNoting(const char* from, const char* to) {
     int result = Real.Rename(from, to);
     Renamed = result == 0 && EndsWith(from, "qmxENTRY.DTA.new");
@@ -82,7 +89,7 @@ TEST_P(EntrySortFault, LeavesTheOldRegisterByteForByte) {
     TempDir dir;
     WriteRegister(dir, Unsorted());
     Bytes before = dir.Read("qmxENTRY.DTA");
-    Real = OsCalls;
+    StartNoting();
     std::unique_ptr<FileFault> fault;
     switch (c.At) {
     case Step::Read: OsCalls.PRead = FailFirstBlockRead; break;
@@ -123,7 +130,7 @@ TEST(EntrySortFault, AFailureOnceTheNewFileHasTheNameLeavesTheNewRegisterWhole) 
     TempDir dir;
     std::vector<EntryRec> entries = Unsorted();
     WriteRegister(dir, entries);
-    Real = OsCalls;
+    StartNoting();
     OsCalls.Open = OpenNoting;
     OsCalls.Rename = RenameNoting;
     RunOutcome run = RunScript("{Up}{F9}");

@@ -166,6 +166,7 @@ TEST(EntryForm, ACodeFillsAnEmptyDescriptionWithItsDefinition) {
     AddExpenseDefinition(dir, "HOME", "FOOD", "Groceries");
     // The code is typed in lower case and stored in upper case.
     ASSERT_FALSE(RunScript("c{Tab}{Tab}{Tab}food{Enter}{F10}").Ended);
+    ASSERT_EQ(ReadEntries(dir).size(), 1u);
     EXPECT_EQ(ReadEntries(dir)[0].Description.Text(), "Groceries");
     EXPECT_EQ(ScreenText(3, 23, 9), "Groceries");
     EXPECT_EQ(ScreenText(20, 43, 4), "FOOD");
@@ -176,6 +177,7 @@ TEST(EntryForm, ACodeLeavesATypedDescriptionAlone) {
     WriteRegister(dir, {}, 1001);
     AddExpenseDefinition(dir, "HOME", "FOOD", "Groceries");
     ASSERT_FALSE(RunScript("c{Tab}Mine{Tab}{Tab}food{F10}").Ended);
+    ASSERT_EQ(ReadEntries(dir).size(), 1u);
     EXPECT_EQ(ReadEntries(dir)[0].Description.Text(), "Mine");
 }
 

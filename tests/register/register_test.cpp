@@ -168,6 +168,7 @@ TEST(Register, TodayAndTheReportRangeHaveTwoDigitFields) {
     RunOutcome run = RunScript("d");
     ASSERT_FALSE(run.Ended);
     EXPECT_EQ(ScreenText(3, 13, 8), "02-09-00");
+    ASSERT_FALSE(RunScript("{F4}").Ended);
     EXPECT_EQ(ReportStartDate.Text(), "01-01-00");
     EXPECT_EQ(ReportEndDate.Text(), "02-09-00");
 }

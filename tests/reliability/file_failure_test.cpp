@@ -8,6 +8,7 @@
 
 #include "convert/converter.h"
 #include "platform/plain_console.h"
+#include "records/change_intent.h"
 #include "records/run_error.h"
 #include "reports/report_settings.h"
 
@@ -215,6 +216,10 @@ TEST_P(EveryFileOperation, FailsCleanly) {
             RunOutcome recovery = RunScript(s.RecoveryKeys.empty() ? "{F10}" : s.RecoveryKeys);
             ASSERT_TRUE(recovery.Ended);
             ASSERT_EQ(recovery.ExitCode, 0) << recovery.Message;
+        } else {
+            // What the next qmxconv or qmx does first once it holds the lock.
+            RunOutcome recovery = RunScript("", [] { SettlePendingIntent(""); });
+            ASSERT_FALSE(recovery.Ended) << recovery.Message;
         }
         Files now = Snapshot(dir);
         for (const auto& [name, bytes] : now) {
@@ -230,13 +235,7 @@ TEST_P(EveryFileOperation, FailsCleanly) {
         }
         if (!s.SetsBalance && now.count("qmxENTRY.DTA") && before.count("qmxACCTS.DTA")) {
             double opening = Opening(now);
-            // qmxconv renames the new entries, then the new account: only a failure of the
-            // second rename, both files whole, can leave the new entries beside the old account.
-            bool secondRename = s.Body && call == "rename" &&
-                                now.at("qmxENTRY.DTA") == after.at("qmxENTRY.DTA") &&
-                                now.at("qmxACCTS.DTA") == before.at("qmxACCTS.DTA");
-            EXPECT_TRUE(opening == Opening(before) || opening == Opening(after) || secondRename)
-                << opening;
+            EXPECT_TRUE(opening == Opening(before) || opening == Opening(after)) << opening;
         }
     }
     RecordProperty("operations", int(operations));

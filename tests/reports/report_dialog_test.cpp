@@ -7,7 +7,10 @@
 #include "reports/report_settings.h"
 #include "screen/desk.h"
 
+#include <cctype>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 // Where each field puts the cursor: the dialog's interior starts at screen column 28,
@@ -176,9 +179,9 @@ TEST(ReportDialog, KeepsItsChoicesAndDatesBetweenOpenings) {
     EXPECT_EQ(ScreenText(8, 32, 17), "& ending 03-03-88");
     EXPECT_EQ(ScreenText(10, 32, 17), "Reporting Details");
     EXPECT_EQ(ScreenText(12, 34, 14), "to the Disk   ");
-    EXPECT_EQ(ScreenText(14, 29, 23), "OUT.LST________________"); // being edited
+    EXPECT_EQ(ScreenText(14, 29, 23), "out.lst________________"); // being edited
     EXPECT_EQ(FieldShown(), 5);
-    EXPECT_EQ(ReportFileName.Text(), "OUT.LST");
+    EXPECT_EQ(ReportFileName.Text(), "out.lst");
 }
 
 TEST(ReportDialog, EscLeavesTheReportScreenAndPutsTheScreenAndHelpBack) {
@@ -203,12 +206,24 @@ TEST(ReportDialog, OpensFromAnEntryAsFromTheNewEntryLine) {
 }
 
 TEST(ReportDialog, TheCategoryEditorFromAFieldLeavesTheReportHelpPage) {
-    TempDir dir;
-    WriteSimpleRegister(dir);
-    // The editor leaves its own help page behind it when it closes.
-    ASSERT_FALSE(RunScript("{F4}{Tab}{Tab}{F6}{Esc}").Ended);
-    EXPECT_EQ(HelpContext, 7);
-    EXPECT_EQ(FieldShown(), 3);
+    // The editor leaves its own help page behind it when it closes; every field of the
+    // dialog, the choices, the file name and the dates after it, keeps the report's.
+    const struct {
+        const char* Keys;
+        int Field;
+    } cases[] = {
+        {"{F4}{Tab}{Tab}{F6}{Esc}", 3},
+        {"{F4}{Tab}{Tab}{Tab}d{Enter}{F6}{Esc}", 5},
+        {"{F4}{Tab}{Tab}{Tab}d{Enter}{F6}{Esc}{Tab}", 1},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        WriteSimpleRegister(dir);
+        ReportField = 1; // the dialog keeps its field from one run to the next
+        ASSERT_FALSE(RunScript(c.Keys).Ended) << c.Keys;
+        EXPECT_EQ(HelpContext, 7) << c.Keys;
+        EXPECT_EQ(FieldShown(), c.Field) << c.Keys;
+    }
 }
 
 TEST(ReportDialog, SortsTheDefinitionsByFamilyForTheRestOfTheRun) {
@@ -224,4 +239,95 @@ TEST(ReportDialog, SortsTheDefinitionsByFamilyForTheRestOfTheRun) {
     for (int i = 1; i <= ExpenseCount; ++i)
         order.push_back(ExpenseTable[i].Definition.Text());
     EXPECT_EQ(order, (std::vector<std::string>{" Undefined ", "Gasoline", "Repairs", "Groceries"}));
+}
+
+namespace {
+struct OwnFileCase {
+    const char* Name;
+    const char* DataPath; // where the data files are
+    const char* FileName; // typed for the report
+    bool Refused;
+};
+
+// Every file below the directory, with its bytes.
+std::map<std::string, Bytes> FilesBelow(const TempDir& dir) {
+    std::map<std::string, Bytes> files;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir.Path()))
+        if (e.is_regular_file() || e.is_symlink()) {
+            std::string name = std::filesystem::relative(e.path(), dir.Path()).string();
+            files[name] = dir.Read(name);
+        }
+    return files;
+}
+
+class ReportOwnFile : public testing::TestWithParam<OwnFileCase> {};
+} // namespace
+
+// A report under the name of one of qmx's own files would put text where records are
+// read; it is judged by the file the name reaches, not by its spelling.
+TEST_P(ReportOwnFile, IsRefusedWithNothingWritten) {
+    const OwnFileCase& c = GetParam();
+    TempDir dir;
+    WriteSimpleRegister(dir);
+    std::string data = c.DataPath;
+    if (!data.empty()) {
+        std::filesystem::create_directory(dir.Path() + "/" + data);
+        for (const char* f : {"qmxEXPEN.DTA", "qmxACCTS.DTA", "qmxENTRY.DTA"})
+            std::filesystem::rename(dir.Path() + "/" + f, dir.Path() + "/" + data + f);
+        UserSettings s = DefaultSettings();
+        s.DataPath.Set(data);
+        dir.Write("qmxUSERS.DTA", BytesOf(s));
+    }
+    std::filesystem::create_symlink(data + "qmxENTRY.DTA", dir.Path() + "/alias.txt");
+    std::map<std::string, Bytes> before = FilesBelow(dir);
+    const std::string keys =
+        std::string("{F4}{Tab}{Tab}{Tab}d{Enter}{Ctrl-Y}") + c.FileName + "{F10}";
+    ASSERT_FALSE(RunScript(keys).Ended);
+    if (!c.Refused) {
+        EXPECT_EQ(Prompt(), "Press SPACE bar to continue..");
+        EXPECT_NE(FilesBelow(dir), before);
+        return;
+    }
+    EXPECT_EQ(Prompt(),
+              std::string(c.FileName) + " is qmx's own file! Use another name. Press a key");
+    EXPECT_EQ(FilesBelow(dir), before);
+    // Again with a key for the message; the dialog keeps its field from one run to the next.
+    ReportField = 1;
+    ASSERT_FALSE(RunScript(keys + " ").Ended);
+    EXPECT_EQ(FieldShown(), 5);
+    EXPECT_EQ(FilesBelow(dir), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, ReportOwnFile,
+    testing::Values(
+        OwnFileCase{"TheRegister", "", "qmxENTRY.DTA", true},
+        OwnFileCase{"TheRegisterInLowerCase", "", "qmxentry.dta", true},
+        OwnFileCase{"TheRegisterThroughDot", "", "./QMXENTRY.DTA", true},
+        OwnFileCase{"ALinkToTheRegister", "", "alias.txt", true},
+        OwnFileCase{"TheAccount", "", "QMXACCTS.DTA", true},
+        OwnFileCase{"TheDefinitions", "", "qmxExpen.dta", true},
+        OwnFileCase{"TheSettings", "", "qmxusers.dta", true},
+        OwnFileCase{"TheIntentFileNotThereYet", "", "qmxintent.dta", true},
+        OwnFileCase{"TheNewFileOfARegisterBeingWritten", "", "qmxENTRY.DTA.new", true},
+        OwnFileCase{"TheRegisterInTheDataDirectory", "books/", "books/qmxentry.dta", true},
+        OwnFileCase{"TheIntentFileInTheDataDirectory", "books/", "BOOKS/qmxINTENT.DTA", true},
+        OwnFileCase{"TheSettingsBesideTheDataDirectory", "books/", "qmxUSERS.DTA", true},
+        OwnFileCase{"AnotherNameOfTheSameStem", "", "qmxENTRY.TXT", false}),
+    [](const testing::TestParamInfo<OwnFileCase>& info) { return std::string(info.param.Name); });
+
+TEST(ReportDialog, AFileNameIsTakenAsTyped) {
+    TempDir dir;
+    WriteSimpleRegister(dir);
+    ASSERT_FALSE(RunScript("{F4}{Tab}{Tab}{Tab}d{Enter}{Ctrl-Y}nov-Totals.txt{F10}").Ended);
+    EXPECT_TRUE(dir.Exists("nov-Totals.txt"));
+    EXPECT_TRUE(std::filesystem::exists(dir.Path() + "/nov-Totals.txt"));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() + "/NOV-TOTALS.TXT"));
+
+    // A DOS drive names nothing on Linux: refused on the prompt line, nothing written.
+    std::map<std::string, Bytes> before = FilesBelow(dir);
+    ReportField = 1;
+    ASSERT_FALSE(RunScript("{F4}{Tab}{Tab}{Tab}d{Enter}{Ctrl-Y}C:REP.TXT{F10}").Ended);
+    EXPECT_EQ(Prompt(), "C: names a DOS drive! Use a path without it. Press a key");
+    EXPECT_EQ(FilesBelow(dir), before);
 }

@@ -2,6 +2,7 @@
 // and F10 moving the session to another data directory.
 #include "register/register_files.h"
 #include "support/file_fault.h"
+#include "support/lock_holder.h"
 #include "support/scripted_run.h"
 
 #include "screen/prompt.h"
@@ -9,11 +10,8 @@
 #include "settings/settings.h"
 
 #include <cerrno>
-#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 namespace {
 // The setup window's interior starts at screen row 2, column 2.
@@ -433,22 +431,6 @@ TEST(SetupScreen, DecliningTheNewEntryFileEndsTheProgramAsAtStartUp) {
     EXPECT_TRUE(CursorVisible);
 }
 
-TEST(SetupScreen, ADirectoryThatDoesNotExistIsAcceptedAndCreatingThereIsFatal) {
-    TempDir dir;
-    WriteRegister(dir, {MakeEntry("100", 1000)}, 101);
-    Bytes firstEntries = dir.Read("qmxENTRY.DTA");
-    Bytes firstAccount = dir.Read("qmxACCTS.DTA");
-    // The expense file's creation question comes first; creating it cannot succeed.
-    RunOutcome run = RunScript("{F7}missing/books{F10}y");
-    ASSERT_TRUE(run.Ended);
-    EXPECT_EQ(run.ExitCode, 3);
-    EXPECT_NE(run.Message.find("Runtime error 3"), std::string::npos) << run.Message;
-    EXPECT_FALSE(dir.Exists("missing"));
-    EXPECT_EQ(StoredSettings(dir).DataPath.Text(), "missing/books/");
-    EXPECT_EQ(dir.Read("qmxENTRY.DTA"), firstEntries);
-    EXPECT_EQ(dir.Read("qmxACCTS.DTA"), firstAccount);
-}
-
 TEST(SetupScreen, TheOldAccountIsWrittenBeforeTheNewDirectoryIsRead) {
     TempDir dir;
     WriteDataDir(dir, "first", "Checking", {MakeEntry("100", 1000)});
@@ -467,20 +449,138 @@ TEST(SetupScreen, TheOldAccountIsWrittenBeforeTheNewDirectoryIsRead) {
     EXPECT_EQ(dir.Read("second/qmxACCTS.DTA"), second);
 }
 
-TEST(SetupScreen, ADirectoryAnotherQmxHoldsIsRefusedTouchingNothingThere) {
-    TwoAccounts a;
-    Bytes secondAccount = a.Dir.Read("second/qmxACCTS.DTA");
-    Bytes secondEntries = a.Dir.Read("second/qmxENTRY.DTA");
-    int held = ::open(a.SecondPath.c_str(), O_RDONLY | O_DIRECTORY);
-    ASSERT_GE(held, 0);
-    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
-    RunOutcome run = RunScript("d{Tab}{Tab}2000{F10}{F7}" + a.SecondPath + "{F10}");
-    ::close(held);
-    ASSERT_TRUE(run.Ended);
-    EXPECT_NE(run.ExitCode, 0);
-    EXPECT_NE(run.Message.find("in use by another qmx"), std::string::npos) << run.Message;
-    EXPECT_EQ(RealValue(ReadAccount(a.Dir).Balance), -1000 + 2000);
-    EXPECT_EQ(ReadEntries(a.Dir).size(), 2u);
-    EXPECT_EQ(a.Dir.Read("second/qmxACCTS.DTA"), secondAccount);
-    EXPECT_EQ(a.Dir.Read("second/qmxENTRY.DTA"), secondEntries);
+namespace {
+std::string Prompt() {
+    std::string row = ScreenRow(25);
+    size_t first = row.find_first_not_of(' '), last = row.find_last_not_of(' ');
+    return first == std::string::npos ? "" : row.substr(first, last - first + 1);
 }
+
+struct RefusedMoveCase {
+    const char* Name;
+    const char* Typed;
+    const char* Message;
+};
+
+class SetupRefusedMove : public ::testing::TestWithParam<RefusedMoveCase> {};
+} // namespace
+
+// F10 checks the new directory before it writes anything: the settings, the account and
+// the lock of this directory stay as they were, and the screen waits with what was typed.
+TEST_P(SetupRefusedMove, SaysWhyOnThePromptLineAndWritesNothing) {
+    const RefusedMoveCase& c = GetParam();
+    TwoAccounts a;
+    a.Dir.Write("plain", {'x'});
+    LockHolder otherQmx(a.Dir.Path() + "/second");
+    ASSERT_TRUE(otherQmx.Holds());
+    const char* const files[] = {"qmxUSERS.DTA", "qmxACCTS.DTA", "qmxENTRY.DTA",
+                                 "second/qmxACCTS.DTA", "second/qmxENTRY.DTA"};
+    std::vector<Bytes> before;
+    for (const char* f : files)
+        before.push_back(a.Dir.Read(f));
+    RunOutcome run = RunScript(std::string("{F7}") + c.Typed + "{F10}");
+    ASSERT_FALSE(run.Ended) << run.Message;
+    EXPECT_EQ(Prompt(), c.Message);
+    EXPECT_EQ(SetupLine(5).rfind("Data Drive & Path :" + std::string(c.Typed) + "/", 0), 0u)
+        << SetupLine(5);
+    for (size_t i = 0; i < std::size(files); ++i)
+        EXPECT_EQ(a.Dir.Read(files[i]), before[i]) << files[i];
+    EXPECT_EQ(SetupLine(1), Padded("  Set these according to your likes and type of"));
+    EXPECT_TRUE(LockedForOthers(a.Dir.Path()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SetupScreen, SetupRefusedMove,
+    ::testing::Values(RefusedMoveCase{"Missing", "missing/books",
+                                      "There is no directory missing/books/. Press a key"},
+                      RefusedMoveCase{"AFile", "plain", "plain/ is not a directory. Press a key"},
+                      RefusedMoveCase{"HeldByAnotherQmx", "second",
+                                      "second/ is in use by another qmx. Press a key"}),
+    [](const ::testing::TestParamInfo<RefusedMoveCase>& info) {
+        return std::string(info.param.Name);
+    });
+
+// The system's refusal to look at it is no answer about the directory: the run ends with
+// its error, still before anything is written.
+TEST(SetupScreen, ADirectoryThatCannotBeOpenedEndsTheRunWithNothingWritten) {
+    TwoAccounts a;
+    std::filesystem::create_directory(a.Dir.Path() + "/locked");
+    Bytes settings = a.Dir.Read("qmxUSERS.DTA");
+    FileFault unreadable(FileFault::Open, "locked", EACCES);
+    RunOutcome run = RunScript("{F7}locked{F10}");
+    ASSERT_TRUE(run.Ended);
+    EXPECT_EQ(run.Message, "Runtime error 5 at open locked/.");
+    EXPECT_EQ(a.Dir.Read("qmxUSERS.DTA"), settings);
+}
+
+TEST(SetupScreen, AfterARefusalTheFieldTakesAnotherPath) {
+    TwoAccounts a;
+    RunOutcome run = RunScript("{F7}missing{F10} {Ctrl-Y}second{F10}");
+    ASSERT_FALSE(run.Ended) << run.Message;
+    EXPECT_EQ(StoredSettings(a.Dir).DataPath.Text(), "second/");
+    EXPECT_EQ(ScreenText(18, 42, 38), "               Savings                ");
+}
+
+struct MoveLockCase {
+    const char* Name;
+    const char* Typed;
+    bool OldDirectoryFree;
+};
+
+class SetupMoveLock : public ::testing::TestWithParam<MoveLockCase> {};
+
+// After the move the new directory is held and the old one free; the one held already,
+// however it is spelled, keeps the lock it has (a second lock of it would be refused).
+TEST_P(SetupMoveLock, HoldsTheNewDirectory) {
+    const MoveLockCase& c = GetParam();
+    TwoAccounts a;
+    RunOutcome run = RunScript(std::string("{F7}") + c.Typed + "{F10}");
+    ASSERT_FALSE(run.Ended) << run.Message;
+    EXPECT_EQ(StoredSettings(a.Dir).DataPath.Text(), std::string(c.Typed) + "/");
+    EXPECT_TRUE(LockedForOthers(a.Dir.Path() + "/" + c.Typed));
+    EXPECT_EQ(LockedForOthers(a.Dir.Path()), !c.OldDirectoryFree);
+}
+
+INSTANTIATE_TEST_SUITE_P(SetupScreen, SetupMoveLock,
+                         ::testing::Values(MoveLockCase{"SameDirectorySpelledOtherwise", ".",
+                                                        false},
+                                           MoveLockCase{"AnotherDirectory", "second", true}),
+                         [](const ::testing::TestParamInfo<MoveLockCase>& info) {
+                             return std::string(info.param.Name);
+                         });
+
+struct ThirtyCase {
+    const char* Name;
+    bool Typed; // on the setup screen; otherwise in the settings file at start-up
+};
+
+class SetupThirty : public ::testing::TestWithParam<ThirtyCase> {};
+
+// A full-width path has no room for its separator, yet still names a directory.
+TEST_P(SetupThirty, PathMakesItsFilesInsideTheDirectory) {
+    const std::string path(30, 'd');
+    TempDir dir;
+    WriteRegister(dir, {MakeEntry("100", 1000)}, 101);
+    std::filesystem::create_directory(dir.Path() + "/" + path);
+    std::string keys = "{F7}" + path + "{F10}yyy";
+    if (!GetParam().Typed) {
+        UserSettings s = DefaultSettings();
+        s.DataPath.Set(path);
+        dir.Write("qmxUSERS.DTA", BytesOf(s));
+        keys = "yyy";
+    }
+    RunOutcome run = RunScript(keys);
+    ASSERT_FALSE(run.Ended) << run.Message;
+    for (const char* name : {"qmxEXPEN.DTA", "qmxACCTS.DTA", "qmxENTRY.DTA"}) {
+        EXPECT_TRUE(dir.Exists(path + "/" + name)) << name;
+        EXPECT_FALSE(dir.Exists(path + name)) << name;
+    }
+    EXPECT_EQ(StoredSettings(dir).DataPath.Text(), path);
+}
+
+INSTANTIATE_TEST_SUITE_P(SetupScreen, SetupThirty,
+                         ::testing::Values(ThirtyCase{"TypedOnTheSetupScreen", true},
+                                           ThirtyCase{"StoredInTheSettings", false}),
+                         [](const ::testing::TestParamInfo<ThirtyCase>& info) {
+                             return std::string(info.param.Name);
+                         });

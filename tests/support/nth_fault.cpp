@@ -62,6 +62,18 @@ int Stat(const char* path, struct stat* st) {
 int Unlink(const char* path) {
     return Fails("unlink") ? -1 : Real.Unlink(path);
 }
+int LStat(const char* path, struct stat* st) {
+    return Fails("lstat") ? -1 : Real.LStat(path, st);
+}
+ssize_t ReadLink(const char* path, char* buf, size_t size) {
+    return Fails("readlink") ? -1 : Real.ReadLink(path, buf, size);
+}
+int FChmod(int fd, mode_t mode) {
+    return Fails("fchmod") ? -1 : Real.FChmod(fd, mode);
+}
+int FChown(int fd, uid_t owner, gid_t group) {
+    return Fails("fchown") ? -1 : Real.FChown(fd, owner, group);
+}
 } // namespace
 
 NthFault::NthFault(long failAt, int error) : saved_(OsCalls) {
@@ -70,8 +82,9 @@ NthFault::NthFault(long failAt, int error) : saved_(OsCalls) {
     FailAt = failAt;
     Error = error;
     FailedCall.clear();
-    OsCalls = {Open,   PRead,           PWrite, FTruncate, FDataSync, FStat, Close,
-               Rename, RenameNoReplace, FSync,  Flock,     Stat,      Unlink};
+    OsCalls = {Open,   PRead,  PWrite,          FTruncate, FDataSync, FStat,
+               Close,  Rename, RenameNoReplace, FSync,     Flock,     Stat,
+               Unlink, LStat,  ReadLink,        FChmod,    FChown};
 }
 
 NthFault::~NthFault() {

@@ -2,9 +2,9 @@
 #include "support/scripted_run.h"
 
 #include "app/qmx.h"
-#include "tools/help_viewer.h"
 #include "records/records.h"
 #include "settings/settings.h"
+#include "tools/help_viewer.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,8 +16,8 @@
 #include <unistd.h>
 
 TempDir::TempDir() {
-    char pattern[] = "/tmp/qmx-test-XXXXXX";
-    if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
+    std::string pattern = std::string(TempDirPrefix) + "XXXXXX";
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
     previous_ = std::filesystem::current_path();
     std::filesystem::current_path(path_);

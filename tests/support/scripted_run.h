@@ -14,6 +14,9 @@
 
 using Bytes = std::vector<uint8_t>;
 
+// The start of every TempDir's path.
+constexpr const char* TempDirPrefix = "/tmp/qmx-test-";
+
 // A fresh temporary directory that is the current directory for its lifetime.
 class TempDir {
   public:

@@ -1,0 +1,215 @@
+// The intent file: writing the two kinds of change and settling the one a crash left.
+//
+// Either kind is a record that opens with its magic, followed by the FNV-1a hash of its
+// bytes. The file appears under its name only when whole and synced, so one that is not
+// whole was never in place, and no data file was touched for it.
+#include "records/change_intent.h"
+
+#include "platform/files.h"
+#include "records/record_file.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+constexpr const char* EntryFile = "qmxENTRY.DTA";
+constexpr const char* AccountFile = "qmxACCTS.DTA";
+
+constexpr uint8_t ChangeMagic[4] = {'Q', 'M', 'X', 'I'};
+constexpr uint8_t ConversionMagic[4] = {'Q', 'M', 'X', 'C'};
+
+struct ChangeIntent {
+    uint8_t Magic[4];
+    Int16LE Entry; // the record number the entry goes to
+    EntryRec NewEntry;
+    AccountRec NewAccount;
+    // The state the change was made for.
+    uint8_t EntryFileBytes[4]; // little-endian
+    AccountRec OldAccount;
+};
+static_assert(sizeof(ChangeIntent) == 4 + 2 + 79 + 58 + 4 + 58);
+
+// qmxconv renames the new entry file first: once the entry file is the converted one, the
+// account record follows; until then the old pair stands.
+struct ConversionIntent {
+    uint8_t Magic[4];
+    LStr<12> EntryFile; // the names in the directory of the intent
+    LStr<12> AccountFile;
+    uint8_t EntryFileBytes[4]; // the converted entry file: its length, little-endian,
+    uint8_t EntryFileHash[8];  // and its FNV-1a hash
+    AccountRec NewAccount;
+};
+static_assert(sizeof(ConversionIntent) == 4 + 13 + 13 + 4 + 8 + 58);
+
+template <typename Intent> struct Checked {
+    Intent Body;
+    uint8_t Check[4]; // FNV-1a of the body
+};
+
+template <typename Uint> void PutLE(uint8_t* at, Uint value) {
+    for (size_t i = 0; i < sizeof value; ++i)
+        at[i] = uint8_t(value >> (8 * i));
+}
+
+template <typename Uint> Uint GetLE(const uint8_t* at) {
+    Uint value = 0;
+    for (size_t i = 0; i < sizeof value; ++i)
+        value |= Uint(at[i]) << (8 * i);
+    return value;
+}
+
+uint32_t Hash32(const void* bytes, size_t size) {
+    const uint8_t* p = static_cast<const uint8_t*>(bytes);
+    uint32_t hash = 2166136261u;
+    for (size_t i = 0; i < size; ++i)
+        hash = (hash ^ p[i]) * 16777619u;
+    return hash;
+}
+
+uint64_t Hash64(const void* bytes, size_t size) {
+    const uint8_t* p = static_cast<const uint8_t*>(bytes);
+    uint64_t hash = 14695981039346656037u;
+    for (size_t i = 0; i < size; ++i)
+        hash = (hash ^ p[i]) * 1099511628211u;
+    return hash;
+}
+
+template <typename Intent> void WriteIntent(const std::string& dir, const Intent& intent) {
+    Checked<Intent> file;
+    file.Body = intent;
+    PutLE(file.Check, Hash32(&intent, sizeof intent));
+    ReplaceFileContents(IntentFileName(dir), &file, sizeof file);
+}
+
+// Reads the intent as an Intent when the file holds one whole.
+template <typename Intent> bool Whole(const std::vector<uint8_t>& bytes, Intent& intent) {
+    Checked<Intent> file;
+    if (bytes.size() != sizeof file) return false;
+    std::memcpy(&file, bytes.data(), sizeof file);
+    intent = file.Body;
+    return GetLE<uint32_t>(file.Check) == Hash32(&intent, sizeof intent);
+}
+
+std::vector<uint8_t> ContentsOf(const std::string& name) {
+    RecordFile file;
+    OpenRecordFile(file, name, 1, Access::ReadOnly);
+    std::vector<uint8_t> bytes(size_t(RecordCount(file)));
+    if (!bytes.empty()) ReadRecords(file, 0, int32_t(bytes.size()), bytes.data());
+    CloseRecordFile(file);
+    return bytes;
+}
+
+int32_t FileBytes(const std::string& name) {
+    RecordFile file;
+    OpenRecordFile(file, name, 1, Access::ReadOnly);
+    int32_t size = RecordCount(file);
+    CloseRecordFile(file);
+    return size;
+}
+
+// Record 0 of the account file; false when it holds no whole record.
+bool ReadAccountRecord(const std::string& name, AccountRec& account) {
+    RecordFile file;
+    OpenRecordFile(file, name, sizeof account, Access::ReadOnly);
+    bool held = RecordCount(file) > 0;
+    if (held) ReadRecord(file, 0, &account);
+    CloseRecordFile(file);
+    return held;
+}
+
+void WriteAndSync(const std::string& name, int recSize, int n, const void* record) {
+    RecordFile file;
+    OpenRecordFile(file, name, recSize);
+    WriteRecord(file, n, record);
+    SyncRecordFile(file);
+    CloseRecordFile(file);
+}
+
+bool SameAccount(const AccountRec& a, const AccountRec& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// The entry file's length and the account record are those the change was made for, or
+// those it leaves: then writing both records again finishes it, or changes nothing.
+void CompleteChange(const std::string& dir, const ChangeIntent& intent) {
+    std::string entries = FileInDirectory(dir, EntryFile);
+    std::string account = FileInDirectory(dir, AccountFile);
+    AccountRec now;
+    if (!FileExists(entries) || !FileExists(account) || !ReadAccountRecord(account, now)) return;
+    int64_t before = GetLE<uint32_t>(intent.EntryFileBytes);
+    int n = intent.Entry.Get();
+    if (n < 0 || int64_t(n) * int64_t(sizeof(EntryRec)) > before) return;
+    int64_t after = std::max(before, int64_t(n + 1) * int64_t(sizeof(EntryRec)));
+    int64_t length = FileBytes(entries);
+    if (length != before && length != after) return;
+    if (!SameAccount(now, intent.OldAccount) && !SameAccount(now, intent.NewAccount)) return;
+    WriteAndSync(entries, sizeof(EntryRec), n, &intent.NewEntry);
+    WriteAndSync(account, sizeof(AccountRec), 0, &intent.NewAccount);
+}
+
+// The account record follows an entry file that is the converted one already; one that is
+// not was never replaced, and the old pair stands.
+void CompleteConversion(const std::string& dir, const ConversionIntent& intent) {
+    std::string entries = FileInDirectory(dir, intent.EntryFile.Text());
+    if (!FileExists(entries)) return;
+    std::vector<uint8_t> bytes = ContentsOf(entries);
+    if (bytes.size() != GetLE<uint32_t>(intent.EntryFileBytes) ||
+        Hash64(bytes.data(), bytes.size()) != GetLE<uint64_t>(intent.EntryFileHash))
+        return;
+    ReplaceFileContents(FileInDirectory(dir, intent.AccountFile.Text()), &intent.NewAccount,
+                        sizeof intent.NewAccount);
+}
+} // namespace
+
+std::string IntentFileName(const std::string& dir) {
+    return FileInDirectory(dir, "qmxINTENT.DTA");
+}
+
+void WriteChangeIntent(const std::string& dir, int n, const EntryRec& entry,
+                       const AccountRec& account) {
+    ChangeIntent intent;
+    std::memcpy(intent.Magic, ChangeMagic, 4);
+    intent.Entry.Set(n);
+    intent.NewEntry = entry;
+    intent.NewAccount = account;
+    PutLE(intent.EntryFileBytes, uint32_t(FileBytes(FileInDirectory(dir, EntryFile))));
+    RecordFile file;
+    OpenRecordFile(file, FileInDirectory(dir, AccountFile), sizeof(AccountRec), Access::ReadOnly);
+    ReadRecord(file, 0, &intent.OldAccount);
+    CloseRecordFile(file);
+    WriteIntent(dir, intent);
+}
+
+void WriteConversionIntent(const std::string& dir, const Conversion& conversion) {
+    ConversionIntent intent{};
+    std::memcpy(intent.Magic, ConversionMagic, 4);
+    intent.EntryFile.Set(conversion.EntryFile);
+    intent.AccountFile.Set(conversion.AccountFile);
+    size_t bytes = conversion.Entries.size() * sizeof(EntryRec);
+    PutLE(intent.EntryFileBytes, uint32_t(bytes));
+    PutLE(intent.EntryFileHash, Hash64(conversion.Entries.data(), bytes));
+    intent.NewAccount = conversion.Account;
+    WriteIntent(dir, intent);
+}
+
+void SettlePendingIntent(const std::string& dir) {
+    std::string name = IntentFileName(dir);
+    if (!FileExists(name)) return;
+    RecordFile file;
+    OpenRecordFile(file, name, 1, Access::ReadOnly);
+    int32_t size = RecordCount(file);
+    std::vector<uint8_t> bytes;
+    // A file of another size is no intent, and is not read.
+    if (size == sizeof(Checked<ChangeIntent>) || size == sizeof(Checked<ConversionIntent>)) {
+        bytes.resize(size_t(size));
+        ReadRecords(file, 0, size, bytes.data());
+    }
+    CloseRecordFile(file);
+    ChangeIntent change;
+    ConversionIntent conversion;
+    if (Whole(bytes, change) && std::memcmp(change.Magic, ChangeMagic, 4) == 0)
+        CompleteChange(dir, change);
+    else if (Whole(bytes, conversion) && std::memcmp(conversion.Magic, ConversionMagic, 4) == 0)
+        CompleteConversion(dir, conversion);
+    RemoveFile(name);
+}
