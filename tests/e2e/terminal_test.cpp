@@ -37,8 +37,10 @@ EntryRec Entry(const char* item, const char* date, double cents, const char* cod
     return e;
 }
 
-// A checking account with two definitions and three entries.
+// A checking account with two definitions and three entries, and the help pages.
 void WriteHousehold(const std::string& dir) {
+    std::vector<unsigned char> help = ReadFileBytes(QMX_HELP_FILE);
+    WriteFile(dir + "/QMXHELP.DTA", help.data(), help.size());
     UserSettings settings = DefaultSettings();
     WriteFile(dir + "/qmxUSERS.DTA", &settings, sizeof settings);
     ExpenseDef defs[2] = {};
@@ -107,45 +109,58 @@ TEST(Terminal, EveryScreenAt80x24ShowsAllBut1RowWithNothingToRead) {
     const struct {
         const char* Name;
         const char* Keys;
+        const char* Shows; // what the screen holds once the keys are taken ("": no check)
         bool Household = true;
     } cases[] = {
-        {"first-start question", "", false},
-        {"title page", ""},
-        {"register", " "},
-        {"entry form", " C"},
-        {"help in a field", " C{F1}"},
-        {"help on the register", " {F1}"},
-        {"reconciliation", " {Up}{F2}"},
-        {"help in the reconciliation", " {Up}{F2}{F1}"},
-        {"calculator", " {F3}12+"},
-        {"help in the calculator", " {F3}{F1}"},
-        {"report dialog", " {F4}"},
-        {"help in the report dialog", " {F4}{F1}"},
-        {"calendar", " {F5}"},
-        {"categories", " {F6}"},
-        {"category sort", " {F6}{F9}"},
-        {"help in the categories", " {F6}{F1}"},
-        {"setup screen", " {F7}"},
-        {"help on the setup screen", " {F7}{F1}"},
-        {"accounts", " {F8}"},
-        {"register after a sort", " {F9}"},
+        {"first-start question", "", "USERS DATA file does not exist", false},
+        {"title page", "", "press SPACE bar to continue"},
+        {"register", " ", "Check  Deposit  Service  Machine  Assign"},
+        {"entry form", " C", "Enter transaction date"},
+        {"help in a field", " C{F1}", "press SPACE bar to continue"},
+        {"help on the register", " {F1}", "press SPACE bar to continue"},
+        {"reconciliation", " {Up}{F2}", "Return key if item is on your statement"},
+        {"help in the reconciliation", " {Up}{F2}{F1}", "F2 lists every entry that has not"},
+        {"calculator", " {F3}12+", ""},
+        {"help in the calculator", " {F3}{F1}", "The calculator works like a printing"},
+        {"report dialog", " {F4}", "Report starting date  MM-DD-YY"},
+        {"help in the report dialog", " {F4}{F1}", "F4 reports the entries between two dates"},
+        {"calendar", " {F5}", ""},
+        {"categories", " {F6}", "Expense Definitions"},
+        {"category sort", " {F6}{F9}", ""},
+        {"help in the categories", " {F6}{F1}", "Each category has an ID code"},
+        {"setup screen", " {F7}", "Data Drive & Path"},
+        {"help on the setup screen", " {F7}{F1}", "press SPACE bar to continue"},
+        {"accounts", " {F8}", "Account name, number, etc.."},
+        {"register after a sort", " {F9}", "Check  Deposit  Service  Machine  Assign"},
     };
     for (const auto& c : cases) {
         TempDir work25, work24;
-        if (c.Household) {
-            WriteHousehold(work25.Path);
-            WriteHousehold(work24.Path);
+        for (const std::string& dir : {work25.Path, work24.Path}) {
+            if (c.Household) {
+                WriteHousehold(dir);
+            } else {
+                std::vector<unsigned char> help = ReadFileBytes(QMX_HELP_FILE);
+                WriteFile(dir + "/QMXHELP.DTA", help.data(), help.size());
+            }
         }
         TmuxSession tall{{QMX_BINARY}, work25.Path, 25};
         TmuxSession low{{QMX_BINARY}, work24.Path, 24};
+        // The title page throws away what was typed with its key: that key goes alone.
+        std::string keys = c.Keys;
         for (TmuxSession* s : {&tall, &low}) {
             Settled(*s);
-            s->SendKeys(c.Keys);
+            if (keys.starts_with(" ")) {
+                s->SendKeys(" ");
+                Settled(*s);
+            }
+            s->SendKeys(keys.starts_with(" ") ? keys.substr(1) : keys);
         }
         View full = Settled(tall);
         View shown = Settled(low);
         ASSERT_EQ(full.Rows.size(), 25u);
         ASSERT_EQ(shown.Rows.size(), 24u);
+        EXPECT_NE(Joined(full.Rows).find(c.Shows), std::string::npos) << c.Name << ": not reached\n"
+                                                                      << Joined(full.Rows);
         int left = -1;
         for (int r = 0; r < 25 && left < 0; ++r) {
             std::vector<std::string> without = full.Rows;
@@ -265,4 +280,41 @@ TEST(Terminal, AScreenReportIsReadBackToItsFirstLineAt80x24) {
     EXPECT_NE(rows[23].find("Press SPACE bar to continue.."), std::string::npos);
     qmx.SendKeys("{Esc}");
     ASSERT_TRUE(qmx.WaitForText("Check  Deposit  Service  Machine  Assign")) << qmx.Screen();
+}
+
+TEST(Terminal, ALargerTerminalShowsTheScreenInItsTopLeftCorner) {
+    TempDir work25, workLarge;
+    WriteHousehold(work25.Path);
+    WriteHousehold(workLarge.Path);
+    TmuxSession tall{{QMX_BINARY}, work25.Path, 25};
+    TmuxSession large{{QMX_BINARY}, workLarge.Path, 30};
+    large.Resize(100, 30);
+    for (TmuxSession* s : {&tall, &large}) {
+        Settled(*s);
+        s->SendKeys(" {F4}");
+    }
+    View full = Settled(tall);
+    View shown = Settled(large);
+    ASSERT_EQ(shown.Rows.size(), 30u);
+    for (size_t r = 0; r < 30; ++r) {
+        std::string expected = r < 25 ? full.Rows[r] : std::string(80, ' ');
+        EXPECT_EQ(RowCells(shown.Rows[r], 0, 80), expected) << "row " << r + 1;
+        EXPECT_EQ(RowCells(shown.Rows[r], 80, 20), std::string(20, ' ')) << "row " << r + 1;
+    }
+    EXPECT_EQ(shown.CursorRow, full.CursorRow);
+    EXPECT_EQ(shown.CursorCol, full.CursorCol);
+}
+
+TEST(Terminal, TheEscWaitFollowsEscdelay) {
+    TempDir work;
+    WriteHousehold(work.Path);
+    TmuxSession qmx{{"env", "ESCDELAY=400", QMX_BINARY}, work.Path};
+    ASSERT_TRUE(qmx.WaitForText("press SPACE bar")) << qmx.Screen();
+    qmx.SendKeys(" ");
+    ASSERT_TRUE(qmx.WaitForText("Check  Deposit  Service  Machine  Assign")) << qmx.Screen();
+    // F1 as a slow link delivers it: Esc, then "OP" 100 ms later.
+    qmx.SendKeys("{Esc}");
+    usleep(100000);
+    qmx.SendKeys("OP");
+    EXPECT_TRUE(qmx.WaitForText("press SPACE bar to continue")) << qmx.Screen();
 }
