@@ -2,7 +2,7 @@
 // file order, deleted entries included.
 #pragma once
 
-#include "export/data_folder.h"
+#include "folder/data_folder.h"
 
 #include <string>
 

@@ -2,8 +2,8 @@
 // definition their code finds and their amount in whole cents.
 #pragma once
 
-#include "export/data_folder.h"
 #include "export/export_text.h"
+#include "folder/data_folder.h"
 
 #include <string>
 #include <vector>
@@ -22,6 +22,11 @@ struct ExportedEntry {
     const ExpenseDef* Definition = nullptr; // null: the code finds none
     double Cents = 0;                       // the stored amount, rounded to whole cents
     bool Cleared = false;
+};
+
+// An entry the export cannot write, told to the user as it stands.
+struct ExportFailure {
+    std::string Message;
 };
 
 // The entries in file order, the deleted ones only when asked for. Throws ExportFailure

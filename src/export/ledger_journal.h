@@ -6,8 +6,8 @@
 // asset account ends on the book balance, to the cent, whatever the entries are.
 #pragma once
 
-#include "export/data_folder.h"
 #include "export/export_text.h"
+#include "folder/data_folder.h"
 
 #include <string>
 

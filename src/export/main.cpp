@@ -1,8 +1,9 @@
 // The qmxexport program: its arguments, the export written whole, and its way of failing.
 #include "cli/command_line.h"
 #include "export/csv_table.h"
-#include "export/data_folder.h"
+#include "export/export_entries.h"
 #include "export/ledger_journal.h"
+#include "folder/data_folder.h"
 #include "platform/host.h"
 
 #include <cerrno>
@@ -79,6 +80,8 @@ int main(int argc, char** argv) {
         for (const std::string& warning : folder.Warnings)
             std::fprintf(stderr, "qmxexport: warning: %s\n", warning.c_str());
         WriteAll(out);
+    } catch (const FolderFailure& failure) {
+        Fail(1, failure.Message);
     } catch (const ExportFailure& failure) {
         Fail(1, failure.Message);
     }

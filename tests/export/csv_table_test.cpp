@@ -1,6 +1,7 @@
 // The CSV table: every entry with its kind, texts quoted where a reader would split them,
 // signed amounts, and dates a reader cannot misread.
 #include "export/csv_table.h"
+#include "export/export_entries.h"
 #include "export/export_files.h"
 
 #include <gtest/gtest.h>

@@ -1,17 +1,19 @@
-// The data files of one directory read whole into memory, never written, for an export.
+// The data files of one directory read whole into memory, for the programs beside qmx that
+// read a register (the export) or change it as qmx would (the import).
 //
 // The directory is locked while it is read, as a qmx holds it, so a running qmx cannot
-// change the register between the reads of its files; the lock is released when the
-// reading is done. Whatever is wrong with the files is told before any output exists.
+// change the register between the reads of its files. Whatever is wrong with the files is
+// told before any output exists.
 #pragma once
 
+#include "records/record_file.h"
 #include "records/records.h"
 
 #include <string>
 #include <vector>
 
-// A reason the directory cannot be exported, told to the user as it stands.
-struct ExportFailure {
+// A reason the directory cannot be read, told to the user as it stands.
+struct FolderFailure {
     std::string Message;
 };
 
@@ -28,9 +30,17 @@ struct DataFolder {
 std::string DefaultDataDir();
 
 // Reads the entry, account and expense-definition files of dir (a host path, or a DOS path
-// from the settings; "" is the current directory). Throws ExportFailure when a file is
-// missing or damaged or the directory is in use.
+// from the settings; "" is the current directory), locked while it reads and released
+// after. Throws FolderFailure when a file is missing or damaged, the directory is in use,
+// or it holds a change qmx did not finish.
 DataFolder ReadDataFolder(const std::string& dir);
+
+// Checks that dir exists and is a directory, and locks it; the lock stays with the caller.
+// Throws FolderFailure when dir is not there or another program holds it.
+void LockDataFolder(const std::string& dir, DirectoryLock& lock);
+// Reads the files of dir as ReadDataFolder does, with the lock already held and any
+// pending change settled by the caller.
+DataFolder ReadLockedDataFolder(const std::string& dir);
 
 // The definition an entry's code belongs to: the first whose IdCode equals it exactly; null
 // when there is none.

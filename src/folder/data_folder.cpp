@@ -1,5 +1,5 @@
-// Reading a data directory for an export: the three data files, checked before use.
-#include "export/data_folder.h"
+// Reading a data directory: the three data files, checked before use.
+#include "folder/data_folder.h"
 
 #include "platform/files.h"
 #include "records/record_file.h"
@@ -26,7 +26,7 @@ std::string Where(const std::string& dir) {
 }
 
 [[noreturn]] void Refuse(const std::string& message) {
-    throw ExportFailure{message};
+    throw FolderFailure{message};
 }
 
 template <typename Record> struct WholeFile {
@@ -77,24 +77,32 @@ std::string DefaultDataDir() {
     return settings.Records[0].DataPath.Text();
 }
 
-DataFolder ReadDataFolder(const std::string& dir) {
-    DataFolder folder;
-    folder.Dir = dir;
+void LockDataFolder(const std::string& dir, DirectoryLock& lock) {
     if (!dir.empty()) {
         struct stat st;
         if (OsCalls.Stat(HostPath(dir).c_str(), &st) != 0)
             Refuse("the data directory " + ShownText(dir) + " does not exist");
         if (!S_ISDIR(st.st_mode)) Refuse(ShownText(dir) + " is not a directory");
     }
+    if (!LockDirectory(lock, dir))
+        Refuse("a qmx is running on " + Where(dir) + "; try again when that qmx has ended");
+}
+
+DataFolder ReadDataFolder(const std::string& dir) {
     // A qmx on the directory writes the entry and then the account record: read between
     // the two, they would not agree.
     HeldLock held;
-    if (!LockDirectory(held.Lock, dir))
-        Refuse("a qmx is running on " + Where(dir) + "; export it when that qmx has ended");
+    LockDataFolder(dir, held.Lock);
     if (FileExists(FileInDirectory(dir, IntentFile)))
         Refuse(Where(dir) + " holds a change that qmx did not finish (" +
                ShownText(FileInDirectory(dir, IntentFile)) +
                "); start qmx there once to complete it");
+    return ReadLockedDataFolder(dir);
+}
+
+DataFolder ReadLockedDataFolder(const std::string& dir) {
+    DataFolder folder;
+    folder.Dir = dir;
     std::string entries = FileInDirectory(dir, EntryFile);
     std::string account = FileInDirectory(dir, AccountFile);
     std::string expenses = FileInDirectory(dir, ExpenseFile);

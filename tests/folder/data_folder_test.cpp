@@ -1,8 +1,8 @@
 // Reading a data directory for an export: where it is found, what stops an export and what
 // only earns a warning.
-#include "export/data_folder.h"
 #include "export/export_entries.h"
 #include "export/export_files.h"
+#include "folder/data_folder.h"
 #include "records/record_file.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +19,7 @@ const std::vector<TestDefinition> Food = {{"", "", " Undefined "}, {"HOME", "FOO
 std::string FailureOf(const std::function<void()>& read) {
     try {
         read();
-    } catch (const ExportFailure& failure) {
+    } catch (const FolderFailure& failure) {
         return failure.Message;
     }
     return "(no failure)";
@@ -88,7 +88,7 @@ TEST(DataFolder, ADirectoryThatIsMissingOrAFileOrHeldByAQmxIsRefused) {
     DirectoryLock running;
     ASSERT_TRUE(LockDirectory(running, dir.Path()));
     EXPECT_EQ(FailureOf([&] { ReadDataFolder(dir.Path()); }),
-              "a qmx is running on " + dir.Path() + "; export it when that qmx has ended");
+              "a qmx is running on " + dir.Path() + "; try again when that qmx has ended");
     UnlockDirectory(running);
     EXPECT_EQ(ReadDataFolder(dir.Path()).Entries.size(), 2u);
 }
