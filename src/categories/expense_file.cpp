@@ -78,12 +78,12 @@ void LoadExpenseFile() {
         RecordFile file;
         OpenRecordFile(file, name, 1, Access::ReadOnly);
         std::vector<uint8_t> bytes(size_t(RecordCount(file)));
-        ReadRecords(file, 0, int32_t(bytes.size()), bytes.data());
+        if (!bytes.empty()) ReadRecords(file, 0, int32_t(bytes.size()), bytes.data());
         CloseRecordFile(file);
         LoadedFileName = name;
         ExpenseCount = int(std::min(bytes.size() / sizeof(ExpenseDef), size_t(ExpenseSlots)));
         size_t tableBytes = size_t(ExpenseCount) * sizeof(ExpenseDef);
-        std::memcpy(&ExpenseTable[1], bytes.data(), tableBytes);
+        if (tableBytes > 0) std::memcpy(&ExpenseTable[1], bytes.data(), tableBytes);
         TailBytes.assign(bytes.begin() + ptrdiff_t(tableBytes), bytes.end());
         return;
     }
