@@ -8,6 +8,8 @@
 //   report DIR LINES OUT  reads the entry file whole and writes the text of LINES as OUT
 //   sort DIR              sorts the entry file with the standard library, written once
 //   convert DIR           reads the legacy files and writes the new ones once
+//   import DIR CSV        parses the statement with libcsv, as qmximport does, then reads
+//                         the entry file whole and writes it once
 //
 // Files that qmx writes beside their names, syncs and renames are written the same way
 // here, with the same syncs, so the floor pays for the same trips to the disk.
@@ -19,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <csv.h>
 #include <fcntl.h>
 #include <string>
 #include <string_view>
@@ -173,6 +176,27 @@ int Sort(const std::string& dir) {
     return 0;
 }
 
+void CountField(void*, size_t, void* fields) {
+    ++*static_cast<size_t*>(fields);
+}
+
+int Import(const std::string& dir, const std::string& statement) {
+    std::vector<char> text = ReadWhole(statement);
+    csv_parser parser;
+    if (csv_init(&parser, CSV_STRICT | CSV_APPEND_NULL) != 0) Fail("csv_init");
+    size_t fields = 0;
+    if (csv_parse(&parser, text.data(), text.size(), CountField, nullptr, &fields) != text.size())
+        Fail(statement);
+    csv_fini(&parser, CountField, nullptr, &fields);
+    csv_free(&parser);
+    Presented = unsigned(fields);
+    std::string path = dir + "/qmxENTRY.DTA";
+    std::vector<EntryRec> entries = ReadRecords<EntryRec>(path);
+    WriteBeside(path, entries.data(), entries.size() * sizeof(EntryRec));
+    RenameOnto(dir, path);
+    return 0;
+}
+
 double DecimalValue(const Decimal10& d) {
     double v = 0;
     for (int k = 9; k >= 1; --k)
@@ -227,8 +251,9 @@ int main(int argc, char** argv) {
     if (mode == "report" && argc == 5) return Report(argv[2], argv[3], argv[4]);
     if (mode == "sort" && argc == 3) return Sort(argv[2]);
     if (mode == "convert" && argc == 3) return Convert(argv[2]);
+    if (mode == "import" && argc == 4) return Import(argv[2], argv[3]);
     std::fputs("usage: bench_floor read DIR FILE... | startup DIR | step DIR STEPS |\n"
-               "       report DIR LINES OUT | sort DIR | convert DIR\n",
+               "       report DIR LINES OUT | sort DIR | convert DIR | import DIR CSV\n",
                stderr);
     return 2;
 }

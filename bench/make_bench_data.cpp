@@ -4,6 +4,9 @@
 //   OUT/outstanding/  the same register with no entry cleared, for the reconciliation
 //   OUT/journal.ledger  the same entries for ledger and hledger (deleted ones left out)
 //   OUT/legacy/       the predecessor's four files, for qmxconv
+//   OUT/statement.csv a bank statement of 5,000 lines for qmximport: the register's
+//                     uncleared entries first, then new ones; with its rules for
+//                     qmximport (import.toml) and for hledger (statement.rules)
 //
 // The journal books each entry against an account named by its definition's family
 // and code, so that ledger's balance and register do the work of qmx's totals and
@@ -175,6 +178,42 @@ void WriteJournal(const std::string& path, const std::vector<HouseholdDefinition
     }
     if (std::fclose(out) != 0) Fail(path);
 }
+// The bank's lines: what the register has not seen cleared yet, then what it has not
+// seen at all, over the last two months, as a bank's CSV export gives them.
+void WriteStatement(const std::string& out, const std::vector<HouseholdEntry>& entries) {
+    constexpr size_t Lines = 5000;
+    std::FILE* csv = std::fopen((out + "/statement.csv").c_str(), "w");
+    if (!csv) Fail(out + "/statement.csv");
+    std::fprintf(csv, "Date,Description,Amount,Check\n");
+    size_t written = 0;
+    auto line = [&](int y, int m, int d, const std::string& what, int64_t cents,
+                    const std::string& check) {
+        std::fprintf(csv, "%02d/%02d/%04d,\"%s\",%s%lld.%02lld,%s\n", m, d, y, what.c_str(),
+                     cents < 0 ? "-" : "", (long long)(std::llabs(cents) / 100),
+                     (long long)(std::llabs(cents) % 100), check.c_str());
+        ++written;
+    };
+    for (const HouseholdEntry& e : entries) {
+        if (written == Lines) break;
+        if (e.Cleared || e.Deleted || e.Kind == EntryKindOf::Assign) continue;
+        int64_t cents = e.Kind == EntryKindOf::Deposit ? e.Cents : -e.Cents;
+        line(e.Year, e.Month, e.Day, e.Description, cents,
+             e.Kind == EntryKindOf::Check ? std::to_string(e.CheckNumber) : "");
+    }
+    static const char* const Payees[] = {"SHELL OIL 4471",   "SAFEWAY #1123",  "ACME CORP PAYROLL",
+                                         "PG&E WEB PAYMENT", "ATM WITHDRAWAL", "MONTHLY FEE"};
+    for (int i = 0; written < Lines; ++i) {
+        int payee = i % 6;
+        int64_t cents = payee == 2 ? 180000 + i % 997 : -(1000 + (i * 7919) % 25000);
+        line(2026, 11 + (i / 28) % 2, 1 + i % 28, Payees[payee], cents, "");
+    }
+    if (std::fclose(csv) != 0) Fail(out + "/statement.csv");
+    std::ofstream(out + "/import.toml") << "[csv]\nskip = 1\ndate = 1\ndate-format = \"%m/%d/%Y\"\n"
+                                           "description = 2\namount = 3\ncheck = 4\n\n"
+                                           "[[match]]\npattern = \"shell\"\ncode = \"AUT01\"\n";
+    std::ofstream(out + "/statement.rules") << "skip 1\nfields date, description, amount, code\n"
+                                               "date-format %m/%d/%Y\naccount1 Assets:Checking\n";
+}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -190,5 +229,6 @@ int main(int argc, char** argv) {
     WriteRegister(out + "/outstanding", defs, entries, false);
     WriteLegacy(out + "/legacy", defs, entries);
     WriteJournal(out + "/journal.ledger", defs, entries);
+    WriteStatement(out, entries);
     return 0;
 }

@@ -334,6 +334,37 @@ def bench_size(b, n):
     return rows
 
 
+IMPORT_ENTRIES = 20000
+
+
+def bench_import(b):
+    """5,000 bank statement lines into a register of 20,000 entries, beside hledger reading the
+    same CSV with a rules file."""
+    d = b.make_data(IMPORT_ENTRIES)
+    imp = os.path.join(d, "import")
+    statement = os.path.join(d, "statement.csv")
+    rules = os.path.join(d, "import.toml")
+    prepare = "rm -rf %s && cp -r %s %s" % (shell_words([imp]), shell_words([os.path.join(
+        d, "register")]), shell_words([imp]))
+    importer = os.path.join(b.build, "qmximport")
+    cmd = [importer, "--rules", rules, statement, imp]
+    subprocess.run(prepare, shell=True, check=True)
+    run(cmd)
+    grown = os.path.getsize(os.path.join(imp, "qmxENTRY.DTA")) // 79 - IMPORT_ENTRIES
+    expect(grown > 4000, "qmximport added %d entries of 5,000 lines" % grown)
+    again = run(cmd)
+    expect(os.path.getsize(os.path.join(imp, "qmxENTRY.DTA")) // 79 - IMPORT_ENTRIES == grown,
+           "a second import changed the register: " + again.stdout[-200:])
+    return [Row("qmximport: 5,000 CSV lines, %d added" % grown,
+                b.measure(cmd, prepare=prepare),
+                equivalents=[("hledger print (CSV rules)",
+                              b.measure(["hledger", "-f", statement, "--rules-file",
+                                         os.path.join(d, "statement.rules"), "print"]))],
+                floor=b.measure([b.tool("bench_floor"), "import", imp, statement], prepare=prepare),
+                floor_label="libcsv parse + 1 read + 1 write",
+                targets=[("hledger", 10), ("floor", 3)])]
+
+
 def ms(t):
     if t is None:
         return "-"
@@ -352,8 +383,8 @@ def verdict(r, against, factor):
     """True or False when the row's figures decide the target, None when one is missing."""
     if r.qmx.error or not r.qmx.median > 0:
         return None
-    if against == "ledger":
-        lt = next((t for label, t in r.equivalents if label.startswith("ledger ")), None)
+    if against != "floor":
+        lt = next((t for label, t in r.equivalents if label.startswith(against + " ")), None)
         return None if lt is None or lt.error else lt.median / r.qmx.median >= factor
     if r.floor is None or r.floor.error or not r.floor.median > 0:
         return None
@@ -379,7 +410,8 @@ def print_table(n, rows, judge, out):
             if first:
                 parts = []
                 for against, factor in r.targets:
-                    desc = (">= %dx faster than ledger" if against == "ledger" else "<= %dx floor") % factor
+                    desc = ("<= %dx floor" % factor if against == "floor" else
+                            ">= %dx faster than %s" % (factor, against))
                     ok = verdict(r, against, factor)
                     if judge and ok is not None:
                         desc += ": " + ("holds" if ok else "FAILS")
@@ -433,8 +465,14 @@ def main():
             print("\n".join(out), flush=True)
             record.write("\n".join(out) + "\n")
             out.clear()
+        rows = bench_import(b)
+        verdicts += print_table(IMPORT_ENTRIES, rows, True, out)
+        print("\n".join(out), flush=True)
+        record.write("\n".join(out) + "\n")
+        out.clear()
         if verdicts:
-            summary = "\ntargets at N = %d: %d of %d hold" % (FULL, sum(verdicts), len(verdicts))
+            summary = "\ntargets at N = %d and of the import: %d of %d hold" % (
+                FULL, sum(verdicts), len(verdicts))
             print(summary)
             record.write(summary + "\n")
 

@@ -1,8 +1,9 @@
-// The intent file: writing the two kinds of change and settling the one a crash left.
+// The intent file: writing the three kinds of change and settling the one a crash left.
 //
-// Either kind is a record that opens with its magic, followed by the FNV-1a hash of its
-// bytes. The file appears under its name only when whole and synced, so one that is not
-// whole was never in place, and no data file was touched for it.
+// Each kind opens with its magic and ends with the FNV-1a hash of the bytes before it; the
+// entry and conversion kinds are records of a fixed size, the import's carries its import
+// record after a fixed head. The file appears under its name only when whole and synced, so one
+// that is not whole was never in place, and no data file was touched for it.
 #include "records/change_intent.h"
 
 #include "platform/files.h"
@@ -14,9 +15,11 @@
 namespace {
 constexpr const char* EntryFile = "qmxENTRY.DTA";
 constexpr const char* AccountFile = "qmxACCTS.DTA";
+constexpr const char* ImportFile = "qmxIMPORT.DTA";
 
 constexpr uint8_t ChangeMagic[4] = {'Q', 'M', 'X', 'I'};
 constexpr uint8_t ConversionMagic[4] = {'Q', 'M', 'X', 'C'};
+constexpr uint8_t ImportMagic[4] = {'Q', 'M', 'X', 'M'};
 
 struct ChangeIntent {
     uint8_t Magic[4];
@@ -40,6 +43,17 @@ struct ConversionIntent {
     AccountRec NewAccount;
 };
 static_assert(sizeof(ConversionIntent) == 4 + 13 + 13 + 4 + 8 + 58);
+
+// qmximport renames its new entry file first, as qmxconv does; the account record and the
+// import record, RecordBytes long after this head, follow the entry file once it is in place.
+struct ImportIntentHead {
+    uint8_t Magic[4];
+    uint8_t EntryFileBytes[4]; // the imported entry file: its length, little-endian,
+    uint8_t EntryFileHash[8];  // and its FNV-1a hash
+    AccountRec NewAccount;
+    uint8_t RecordBytes[4];
+};
+static_assert(sizeof(ImportIntentHead) == 4 + 4 + 8 + 58 + 4);
 
 template <typename Intent> struct Checked {
     Intent Body;
@@ -117,6 +131,20 @@ bool ReadAccountRecord(const std::string& name, AccountRec& account) {
     return held;
 }
 
+// Reads an import intent when the bytes hold one whole.
+bool WholeImport(const std::vector<uint8_t>& bytes, ImportIntentHead& head, ImportChange& change) {
+    if (bytes.size() < sizeof head + 4) return false;
+    std::memcpy(&head, bytes.data(), sizeof head);
+    if (std::memcmp(head.Magic, ImportMagic, 4) != 0) return false;
+    size_t record = GetLE<uint32_t>(head.RecordBytes);
+    if (bytes.size() - sizeof head - 4 != record) return false;
+    size_t checked = sizeof head + record;
+    if (GetLE<uint32_t>(bytes.data() + checked) != Hash32(bytes.data(), checked)) return false;
+    change.Account = head.NewAccount;
+    change.ImportRecord.assign(reinterpret_cast<const char*>(bytes.data()) + sizeof head, record);
+    return true;
+}
+
 void WriteAndSync(const std::string& name, int recSize, int n, const void* record) {
     RecordFile file;
     OpenRecordFile(file, name, recSize);
@@ -159,6 +187,19 @@ void CompleteConversion(const std::string& dir, const ConversionIntent& intent) 
     ReplaceFileContents(FileInDirectory(dir, intent.AccountFile.Text()), &intent.NewAccount,
                         sizeof intent.NewAccount);
 }
+
+// The import record follows an entry file that is the imported one already; one that is not
+// was never replaced, and the old files stand.
+void CompleteImportIfInPlace(const std::string& dir, const ImportIntentHead& head,
+                             const ImportChange& change) {
+    std::string entries = FileInDirectory(dir, EntryFile);
+    if (!FileExists(entries) || !FileExists(FileInDirectory(dir, AccountFile))) return;
+    std::vector<uint8_t> bytes = ContentsOf(entries);
+    if (bytes.size() != GetLE<uint32_t>(head.EntryFileBytes) ||
+        Hash64(bytes.data(), bytes.size()) != GetLE<uint64_t>(head.EntryFileHash))
+        return;
+    CompleteImport(dir, change);
+}
 } // namespace
 
 std::string IntentFileName(const std::string& dir) {
@@ -192,24 +233,56 @@ void WriteConversionIntent(const std::string& dir, const Conversion& conversion)
     WriteIntent(dir, intent);
 }
 
+std::string ImportRecordFileName(const std::string& dir) {
+    return FileInDirectory(dir, ImportFile);
+}
+
+void WriteImportIntent(const std::string& dir, const ImportChange& change) {
+    ImportIntentHead head{};
+    std::memcpy(head.Magic, ImportMagic, 4);
+    PutLE(head.EntryFileBytes, uint32_t(change.EntryFile.size()));
+    PutLE(head.EntryFileHash, Hash64(change.EntryFile.data(), change.EntryFile.size()));
+    head.NewAccount = change.Account;
+    PutLE(head.RecordBytes, uint32_t(change.ImportRecord.size()));
+    std::vector<uint8_t> bytes(sizeof head + change.ImportRecord.size() + 4);
+    std::memcpy(bytes.data(), &head, sizeof head);
+    std::memcpy(bytes.data() + sizeof head, change.ImportRecord.data(), change.ImportRecord.size());
+    size_t checked = bytes.size() - 4;
+    PutLE(bytes.data() + checked, Hash32(bytes.data(), checked));
+    ReplaceFileContents(IntentFileName(dir), bytes.data(), bytes.size());
+}
+
+void CompleteImport(const std::string& dir, const ImportChange& change) {
+    WriteAndSync(FileInDirectory(dir, AccountFile), sizeof(AccountRec), 0, &change.Account);
+    ReplaceFileContents(ImportRecordFileName(dir), change.ImportRecord.data(),
+                        change.ImportRecord.size());
+}
+
 void SettlePendingIntent(const std::string& dir) {
     std::string name = IntentFileName(dir);
     if (!FileExists(name)) return;
     RecordFile file;
     OpenRecordFile(file, name, 1, Access::ReadOnly);
     int32_t size = RecordCount(file);
+    // A file of another size, or without the import's magic, is no intent, and is not read.
+    uint8_t magic[4] = {};
+    if (size >= int32_t(sizeof(ImportIntentHead) + 4)) ReadRecords(file, 0, 4, magic);
     std::vector<uint8_t> bytes;
-    // A file of another size is no intent, and is not read.
-    if (size == sizeof(Checked<ChangeIntent>) || size == sizeof(Checked<ConversionIntent>)) {
+    if (size == sizeof(Checked<ChangeIntent>) || size == sizeof(Checked<ConversionIntent>) ||
+        std::memcmp(magic, ImportMagic, 4) == 0) {
         bytes.resize(size_t(size));
         ReadRecords(file, 0, size, bytes.data());
     }
     CloseRecordFile(file);
     ChangeIntent change;
     ConversionIntent conversion;
+    ImportIntentHead importHead;
+    ImportChange import;
     if (Whole(bytes, change) && std::memcmp(change.Magic, ChangeMagic, 4) == 0)
         CompleteChange(dir, change);
     else if (Whole(bytes, conversion) && std::memcmp(conversion.Magic, ConversionMagic, 4) == 0)
         CompleteConversion(dir, conversion);
+    else if (WholeImport(bytes, importHead, import))
+        CompleteImportIfInPlace(dir, importHead, import);
     RemoveFile(name);
 }

@@ -3,12 +3,14 @@
 // once both are on the disk, so that a crash or a failure at any moment leaves the pair in
 // step.
 //
-// It holds one of two changes. qmx's entry change is a record of the entry file and the new
+// It holds one of three changes. qmx's entry change is a record of the entry file and the new
 // account record, with the entry file's length and the account record as they were: it is
 // finished only on files still in that state or already in the new one, never on files put in
 // their place meanwhile. qmxconv's conversion is the converted entry file's length and hash
 // and the new account record: once the entry file is the converted one, the account record
-// follows it. qmx and qmxconv settle a pending intent as soon as they hold the directory's lock.
+// follows it. qmximport's import is the same for an imported entry file, and carries besides
+// the whole new record of imported transactions, which follows the entry file too. qmx,
+// qmxconv and qmximport settle a pending intent as soon as they hold the directory's lock.
 #pragma once
 
 #include "records/records.h"
@@ -33,6 +35,23 @@ struct Conversion {
     AccountRec Account;
 };
 void WriteConversionIntent(const std::string& dir, const Conversion& conversion);
+
+// The record of imported transactions of dir (qmxIMPORT.DTA), qmximport's own file.
+std::string ImportRecordFileName(const std::string& dir);
+
+// An imported register: the whole new entry file, written beside the old one before the intent,
+// and what follows it once it is in place: the new account record and the whole new record of
+// imported transactions. A failed rename removes every new file not yet renamed, so these two
+// travel in the intent itself.
+struct ImportChange {
+    std::vector<uint8_t> EntryFile;
+    AccountRec Account;
+    std::string ImportRecord;
+};
+void WriteImportIntent(const std::string& dir, const ImportChange& change);
+// Writes the account record (in place, synced) and the import record (whole, beside and
+// renamed) of dir: the part of an import that follows its entry file.
+void CompleteImport(const std::string& dir, const ImportChange& change);
 
 // Settles the intent a crash or a failure left in dir, if any, and removes it: either kind is
 // completed when the files are in the state it was made for or part way to the new one, and

@@ -59,9 +59,10 @@ void SyncDirectory(const std::string& hostPath);
 // Removes a file, and makes the removal reach the disk; a missing file is no error.
 void RemoveFile(const std::string& name);
 // qmx's own files, by their DOS names: the data files, the settings (kept in the current
-// directory, but a data directory may hold another program's copy) and the intent file.
-inline constexpr const char* QmxFileNames[] = {"qmxENTRY.DTA", "qmxACCTS.DTA", "qmxEXPEN.DTA",
-                                               "qmxUSERS.DTA", "qmxINTENT.DTA"};
+// directory, but a data directory may hold another program's copy), the intent file and
+// qmximport's record of imported transactions.
+inline constexpr const char* QmxFileNames[] = {"qmxENTRY.DTA", "qmxACCTS.DTA",  "qmxEXPEN.DTA",
+                                               "qmxUSERS.DTA", "qmxINTENT.DTA", "qmxIMPORT.DTA"};
 
 // Removes what writes that died left beside qmx's own files: NAME.new, in any case, of the
 // data files in dataDir and of the settings file in the current directory. Files and links

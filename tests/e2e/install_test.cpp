@@ -20,10 +20,12 @@ const char* const InstalledFiles[] = {
     "bin/qmx",
     "bin/qmxconv",
     "bin/qmxexport",
+    "bin/qmximport",
     "share/qmx/QMXHELP.DTA",
     "share/man/man1/qmx.1.gz",
     "share/man/man1/qmxconv.1.gz",
     "share/man/man1/qmxexport.1.gz",
+    "share/man/man1/qmximport.1.gz",
     "share/doc/qmx/README.md",
 };
 
@@ -38,7 +40,7 @@ TEST(Install, TheInstalledQmxShowsItsHelpTitlePageInAnEmptyDirectory) {
     ASSERT_NO_FATAL_FAILURE(RunOk({QMX_CMAKE, "-S", QMX_SOURCE_DIR, "-B", build, "-G", "Ninja",
                                    "-DCMAKE_INSTALL_PREFIX=" + Prefix, "-DBUILD_TESTING=OFF"}));
     ASSERT_NO_FATAL_FAILURE(RunOk({QMX_CMAKE, "--build", build, "-j2", "--target", "qmx", "qmxconv",
-                                   "qmxexport", "qmx_help_file", "qmx_man_pages"}));
+                                   "qmxexport", "qmximport", "qmx_help_file", "qmx_man_pages"}));
     std::filesystem::remove_all(Prefix);
     ASSERT_NO_FATAL_FAILURE(RunOk({QMX_CMAKE, "--install", build}));
     for (const char* file : InstalledFiles)
@@ -87,7 +89,7 @@ TEST(Install, TheDebianPackageHoldsTheFilesAndNamesItsLibraries) {
 }
 
 TEST(Install, TheManualPagesRenderWithoutWarnings) {
-    for (const char* page : {"qmx.1", "qmxconv.1", "qmxexport.1"}) {
+    for (const char* page : {"qmx.1", "qmxconv.1", "qmxexport.1", "qmximport.1"}) {
         std::string path = std::string(QMX_MAN_DIR) + "/" + page;
         ProgramResult groff = RunProgram({"groff", "-ww", "-man", "-z", path});
         EXPECT_EQ(groff.ExitCode, 0) << page;

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-const char* const Programs[] = {QMX_BINARY, QMXCONV_BINARY, QMXEXPORT_BINARY};
+const char* const Programs[] = {QMX_BINARY, QMXCONV_BINARY, QMXEXPORT_BINARY, QMXIMPORT_BINARY};
 
 std::string BaseName(const std::string& path) {
     return path.substr(path.rfind('/') + 1);

@@ -1,0 +1,192 @@
+// Reading a CSV statement by its rules: libcsv splits the records (RFC 4180 quoting), each
+// record becomes a statement line, and a record that does not fit names its line.
+//
+// libcsv tells no positions, so the file is handed to it one physical line at a time: a record
+// begins on the first line that is not blank after the line where the one before it ended.
+#include "import/posted_days.h"
+#include "import/statement.h"
+#include "import/statement_text.h"
+#include "records/run_error.h"
+
+#include <csv.h>
+
+#include <algorithm>
+#include <ctime>
+#include <map>
+#include <memory>
+#include <string_view>
+
+namespace {
+struct Record {
+    int Line = 0; // where it begins
+    std::vector<std::string> Fields;
+};
+
+// What libcsv's callbacks gather; the records are read after it has returned, so that no
+// exception passes through it.
+struct Gathered {
+    std::vector<std::string> Fields;
+    std::vector<Record> Records;
+    int RecordLine = 0;
+};
+
+void OnField(void* data, size_t size, void* gathered) {
+    auto* g = static_cast<Gathered*>(gathered);
+    g->Fields.push_back(size ? std::string(static_cast<const char*>(data), size) : std::string());
+}
+
+void OnRecordEnd(int, void* gathered) {
+    auto* g = static_cast<Gathered*>(gathered);
+    g->Records.push_back({g->RecordLine, std::move(g->Fields)});
+    g->Fields.clear();
+}
+
+struct ParserFree {
+    void operator()(csv_parser* parser) const {
+        csv_free(parser);
+        delete parser;
+    }
+};
+
+std::string Trimmed(std::string_view text) {
+    size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    return std::string(text.substr(first, text.find_last_not_of(" \t") - first + 1));
+}
+
+class CsvReader {
+  public:
+    CsvReader(const std::string& path, const CsvRules& rules) : path_(path), rules_(rules) {
+        columns_ = std::max(
+            {rules.Date, rules.Description, rules.Amount, rules.Debit, rules.Credit, rules.Check});
+    }
+
+    Statement Read() {
+        std::string text = ReadStatementText(path_);
+        if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3); // a UTF-8 byte order mark
+        std::unique_ptr<csv_parser, ParserFree> parser(new csv_parser);
+        // Strict: a quote inside an unquoted field, or text after a closing quote, is an
+        // error, and so is a quoted field still open at the end of the file.
+        if (csv_init(parser.get(), CSV_STRICT | CSV_STRICT_FINI) != 0) throw std::bad_alloc();
+        csv_set_delim(parser.get(), static_cast<unsigned char>(rules_.Separator));
+        Gathered gathered;
+        bool betweenRecords = true;
+        int lineNumber = 0;
+        for (size_t at = 0; at < text.size(); ++lineNumber) {
+            size_t end = std::min(text.find('\n', at), text.size() - 1) + 1;
+            std::string_view line = std::string_view(text).substr(at, end - at);
+            at = end;
+            if (lineNumber < rules_.Skip) continue;
+            if (betweenRecords && !IsBlank(line)) {
+                gathered.RecordLine = lineNumber + 1;
+                betweenRecords = false;
+            }
+            if (csv_parse(parser.get(), line.data(), line.size(), OnField, OnRecordEnd,
+                          &gathered) != line.size())
+                Refuse(lineNumber + 1, ParseProblem(parser.get()));
+            if (!gathered.Records.empty()) betweenRecords = true;
+            TakeRecords(gathered);
+        }
+        if (csv_fini(parser.get(), OnField, OnRecordEnd, &gathered) != 0)
+            Refuse(gathered.RecordLine, "a quoted field is not closed before the end of the file");
+        TakeRecords(gathered);
+        return std::move(statement_);
+    }
+
+  private:
+    [[noreturn]] void Refuse(int line, const std::string& what) const {
+        throw StatementFailure{ShownText(path_) + ": line " + std::to_string(line) + ": " + what};
+    }
+
+    static std::string ParseProblem(csv_parser* parser) {
+        if (csv_error(parser) == CSV_EPARSE)
+            return "a quote out of place (a field is quoted whole, and a quote inside it is "
+                   "written twice)";
+        return csv_strerror(csv_error(parser));
+    }
+
+    // A line of blanks alone, which libcsv passes over as it does an empty one.
+    bool IsBlank(std::string_view line) const {
+        return std::all_of(line.begin(), line.end(), [&](char c) {
+            return c != rules_.Separator && (c == ' ' || c == '\t' || c == '\r' || c == '\n');
+        });
+    }
+
+    void TakeRecords(Gathered& gathered) {
+        for (const Record& record : gathered.Records)
+            statement_.Lines.push_back(Line(record));
+        gathered.Records.clear();
+    }
+
+    StatementLine Line(const Record& record) {
+        int n = record.Line;
+        if (int(record.Fields.size()) < columns_)
+            Refuse(n, "has " + std::to_string(record.Fields.size()) +
+                          " columns; the rules read column " + std::to_string(columns_));
+        auto field = [&](int column) -> const std::string& { return record.Fields[column - 1]; };
+        StatementLine line;
+        line.Where = "line " + std::to_string(n);
+        line.Posted = Day(n, Trimmed(field(rules_.Date)));
+        if (rules_.Amount) {
+            line.Cents = Cents(n, "the amount", field(rules_.Amount), true);
+        } else {
+            int64_t debit = Cents(n, "the debit", field(rules_.Debit), false);
+            int64_t credit = Cents(n, "the credit", field(rules_.Credit), false);
+            if (debit && credit) Refuse(n, "has both a debit and a credit");
+            if (!debit && !credit) Refuse(n, "has neither a debit nor a credit");
+            line.Cents = credit - debit;
+        }
+        line.Payee = field(rules_.Description);
+        if (rules_.Check) {
+            std::string check = Trimmed(field(rules_.Check));
+            if (!std::all_of(check.begin(), check.end(),
+                             [](char c) { return c >= '0' && c <= '9'; }))
+                Refuse(n, "the check number \"" + ShownText(check) + "\" is not a number");
+            line.CheckNumber = check;
+        }
+        line.Kind = !line.CheckNumber.empty() ? BankKind::Check
+                    : line.Cents < 0          ? BankKind::Debit
+                                              : BankKind::Credit;
+        std::string same =
+            IsoDate(line.Posted) + "|" + std::to_string(line.Cents) + "|" + line.Payee;
+        line.Id = same + "|" + std::to_string(seen_[same]++);
+        return line;
+    }
+
+    PostedDay Day(int n, const std::string& text) const {
+        std::tm tm{};
+        const char* end = strptime(text.c_str(), rules_.DateFormat.c_str(), &tm);
+        if (end != text.c_str() + text.size())
+            Refuse(n, "the date \"" + ShownText(text) + "\" does not fit the date-format \"" +
+                          ShownText(rules_.DateFormat) + "\"");
+        PostedDay day{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
+        if (!IsCalendarDay(day))
+            Refuse(n, "the date \"" + ShownText(text) + "\" is no day of the calendar");
+        return day;
+    }
+
+    // A signed amount, or a debit or credit: empty for none, else a number that is not
+    // negative.
+    int64_t Cents(int n, const std::string& what, const std::string& text,
+                  bool signedAmount) const {
+        std::string number = Trimmed(text);
+        if (!signedAmount && number.empty()) return 0;
+        CentsReading amount = ReadCents(number, rules_.DecimalMark, false);
+        if (amount.Problem.empty() && !signedAmount && (amount.Cents < 0 || number[0] == '-'))
+            amount.Problem = "is negative: debits and credits are each written positive";
+        if (!amount.Problem.empty())
+            Refuse(n, what + " \"" + ShownText(number) + "\" " + amount.Problem);
+        return amount.Cents;
+    }
+
+    std::string path_;
+    const CsvRules& rules_;
+    int columns_ = 0; // the highest column the rules read
+    Statement statement_;
+    std::map<std::string, int> seen_; // how often each date, amount and description came
+};
+} // namespace
+
+Statement ReadCsvStatement(const std::string& path, const CsvRules& rules) {
+    return CsvReader(path, rules).Read();
+}

@@ -1,0 +1,47 @@
+// The import's files written in their order, under an intent.
+#include "import/import_apply.h"
+
+#include "import/import_ids.h"
+#include "platform/files.h"
+#include "records/change_intent.h"
+#include "records/record_file.h"
+
+#include <cstring>
+
+namespace {
+constexpr const char* EntryFile = "qmxENTRY.DTA";
+
+// The bytes past the whole records of the entry file, which qmx never reads.
+std::vector<uint8_t> PartialRecord(const std::string& name, size_t& records) {
+    RecordFile file;
+    OpenRecordFile(file, name, 1, Access::ReadOnly);
+    int32_t size = RecordCount(file);
+    records = size_t(size) / sizeof(EntryRec);
+    std::vector<uint8_t> tail(size_t(size) % sizeof(EntryRec));
+    if (!tail.empty())
+        ReadRecords(file, size - int32_t(tail.size()), int32_t(tail.size()), tail.data());
+    CloseRecordFile(file);
+    return tail;
+}
+} // namespace
+
+void ApplyImport(const std::string& dir, const ImportPlan& plan) {
+    std::string entries = FileInDirectory(dir, EntryFile);
+    ImportChange change;
+    change.EntryFile.resize(plan.Entries.size() * sizeof(EntryRec));
+    if (!plan.Entries.empty())
+        std::memcpy(change.EntryFile.data(), plan.Entries.data(), change.EntryFile.size());
+    // A partial record stays as it does in qmx: until the next new entry takes its place.
+    size_t records = 0;
+    std::vector<uint8_t> tail = PartialRecord(entries, records);
+    if (plan.Entries.size() == records)
+        change.EntryFile.insert(change.EntryFile.end(), tail.begin(), tail.end());
+    change.Account = plan.Account;
+    change.ImportRecord = ImportRecordText(plan.Record);
+
+    WriteNewContents(entries, change.EntryFile.data(), change.EntryFile.size());
+    WriteImportIntent(dir, change);
+    CommitNewContents(entries);
+    CompleteImport(dir, change);
+    RemoveFile(IntentFileName(dir));
+}

@@ -1,0 +1,150 @@
+// The record of imported transactions: its text written and read back.
+#include "import/import_ids.h"
+
+#include "folder/data_folder.h"
+#include "import/posted_days.h"
+#include "records/change_intent.h"
+#include "records/record_file.h"
+#include "records/run_error.h"
+
+#include <charconv>
+
+namespace {
+constexpr std::string_view FirstLine = "qmximport 1";
+constexpr std::string_view AccountWord = "account";
+
+// A byte that would end the word or hide in it is written as "%XX".
+bool Escaped(uint8_t byte) {
+    return byte <= ' ' || byte == 0x7F || byte == '%';
+}
+
+void AppendWord(std::string& out, std::string_view text) {
+    static const char Hex[] = "0123456789ABCDEF";
+    for (char c : text) {
+        uint8_t byte = uint8_t(c);
+        if (Escaped(byte)) {
+            out += '%';
+            out += Hex[byte >> 4];
+            out += Hex[byte & 15];
+        } else {
+            out += c;
+        }
+    }
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// The text of a word as AppendWord wrote it; false when it is not one.
+bool ReadWord(std::string_view word, std::string& text) {
+    text.clear();
+    for (size_t i = 0; i < word.size(); ++i) {
+        uint8_t byte = uint8_t(word[i]);
+        if (byte != '%') {
+            if (Escaped(byte)) return false;
+            text += word[i];
+            continue;
+        }
+        if (i + 2 >= word.size()) return false;
+        int high = HexDigit(word[i + 1]), low = HexDigit(word[i + 2]);
+        if (high < 0 || low < 0) return false;
+        text += char(high * 16 + low);
+        i += 2;
+    }
+    return true;
+}
+
+template <typename Int> bool ReadNumber(std::string_view text, Int& value) {
+    if (text.empty() || text[0] == '+') return false;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+// "YYYY-MM-DD CENTS ID".
+bool ReadId(std::string_view line, ImportedId& id) {
+    size_t first = line.find(' ');
+    if (first != 10 || line[4] != '-' || line[7] != '-') return false;
+    size_t second = line.find(' ', first + 1);
+    if (second == std::string_view::npos) return false;
+    PostedDay& day = id.Posted;
+    if (!ReadNumber(line.substr(0, 4), day.Year) || !ReadNumber(line.substr(5, 2), day.Month) ||
+        !ReadNumber(line.substr(8, 2), day.Day) || !IsCalendarDay(day))
+        return false;
+    return ReadNumber(line.substr(first + 1, second - first - 1), id.Cents) &&
+           ReadWord(line.substr(second + 1), id.Id);
+}
+
+[[noreturn]] void Damaged(const std::string& name, size_t line, const std::string& what) {
+    throw FolderFailure{ShownText(name) + " is damaged: line " + std::to_string(line) + " " + what};
+}
+} // namespace
+
+std::string ImportRecordText(const ImportRecord& record) {
+    std::string text(FirstLine);
+    text += '\n';
+    for (const ImportedAccount& account : record.Accounts) {
+        text += AccountWord;
+        if (!account.Key.empty()) {
+            text += ' ';
+            AppendWord(text, account.Key);
+        }
+        text += '\n';
+        for (const ImportedId& id : account.Ids) {
+            text += IsoDate(id.Posted);
+            text += ' ';
+            text += std::to_string(id.Cents);
+            text += ' ';
+            AppendWord(text, id.Id);
+            text += '\n';
+        }
+    }
+    return text;
+}
+
+ImportRecord ParseImportRecord(std::string_view text, const std::string& name) {
+    ImportRecord record;
+    size_t number = 0;
+    while (!text.empty()) {
+        size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        ++number;
+        if (number == 1) {
+            if (line != FirstLine)
+                throw FolderFailure{ShownText(name) +
+                                    " is not qmximport's record of imported transactions: it "
+                                    "does not begin with \"qmximport 1\""};
+            continue;
+        }
+        if (line == AccountWord || line.starts_with(std::string(AccountWord) + " ")) {
+            ImportedAccount account;
+            if (line.size() > AccountWord.size() &&
+                (!ReadWord(line.substr(AccountWord.size() + 1), account.Key) ||
+                 account.Key.empty()))
+                Damaged(name, number, "is not an account key");
+            record.Accounts.push_back(std::move(account));
+            continue;
+        }
+        ImportedId id;
+        if (!ReadId(line, id)) Damaged(name, number, "is not a day, an amount in cents and an id");
+        if (record.Accounts.empty()) Damaged(name, number, "comes before any account line");
+        record.Accounts.back().Ids.push_back(std::move(id));
+    }
+    if (number == 0) throw FolderFailure{ShownText(name) + " is damaged: it is empty"};
+    return record;
+}
+
+ImportRecord ReadImportRecord(const std::string& dir) {
+    std::string name = ImportRecordFileName(dir);
+    if (!DataFileExists(name)) return {};
+    RecordFile file;
+    OpenRecordFile(file, name, 1, Access::ReadOnly);
+    std::string text(size_t(RecordCount(file)), '\0');
+    if (!text.empty()) ReadRecords(file, 0, int32_t(text.size()), text.data());
+    CloseRecordFile(file);
+    return ParseImportRecord(text, name);
+}

@@ -1,0 +1,292 @@
+// Planning an import: the statement checked whole, then each line matched or added in turn
+// on a working copy of the register.
+#include "import/import_plan.h"
+
+#include "import/import_text.h"
+#include "import/posted_days.h"
+#include "records/run_error.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <unordered_map>
+
+namespace {
+constexpr size_t MaxEntries = 32767;           // record numbers are 16-bit signed
+constexpr int64_t MaxCents = int64_t(1) << 40; // the whole cents a Real6 holds exactly
+constexpr size_t CheckDigits = 8;              // the register's Item
+
+bool Deleted(const EntryRec& e) {
+    return EntryKind(e) == DeletedMark;
+}
+
+bool IsCleared(const EntryRec& e) {
+    return e.Cleared == ClearedMark;
+}
+
+bool AllDigits(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A check number without the zeros banks put before it: "001234" and "1234" are one check.
+std::string CheckKey(std::string_view digits) {
+    size_t first = digits.find_first_not_of('0');
+    return first == std::string_view::npos ? "0" : std::string(digits.substr(first));
+}
+
+// The check number of an entry whose Item is one, as a key; "" for other entries.
+std::string ItemCheck(const EntryRec& e) {
+    std::string item = e.Item.Text();
+    item.erase(item.find_last_not_of(' ') + 1);
+    return AllDigits(item) ? CheckKey(item) : "";
+}
+
+// The amount of a balance-moving entry as the signed cents of a statement line; none for an
+// entry that moves no balance or is no whole number of cents.
+std::optional<int64_t> EffectCents(const EntryRec& e) {
+    uint8_t kind = EntryKind(e);
+    bool moves = kind == 'D' || kind == 'S' || kind == 'M' || (kind >= '0' && kind <= '9');
+    double effect = EntryEffect(e);
+    if (!moves || std::abs(effect) > double(MaxCents) || effect != std::floor(effect))
+        return std::nullopt;
+    return int64_t(effect);
+}
+
+[[noreturn]] void Refuse(const StatementLine& line, const std::string& what) {
+    throw ImportRefusal{ShownText(line.Where) + ": " + what};
+}
+
+// What a register can hold of each line, checked before anything is planned.
+void CheckLines(const Statement& statement) {
+    for (const StatementLine& line : statement.Lines) {
+        if (line.Cents > MaxCents || line.Cents < -MaxCents)
+            Refuse(line, "the amount " + MoneyText(line.Cents) +
+                             " is more than a register amount holds exactly (" +
+                             MoneyText(MaxCents) + ")");
+        if (!IsCalendarDay(line.Posted))
+            Refuse(line,
+                   "the posted day " + IsoDate(line.Posted) + " is not a day of the calendar");
+        if (!FitsRegisterDate(line.Posted))
+            Refuse(line, "the posted day " + IsoDate(line.Posted) +
+                             " is outside the years 1969 to 2068 that the register's dates hold");
+        if (line.CheckNumber.empty()) continue;
+        if (!AllDigits(line.CheckNumber))
+            Refuse(line,
+                   "the check number \"" + ShownText(line.CheckNumber) + "\" is not a number");
+        if (CheckKey(line.CheckNumber).size() > CheckDigits)
+            Refuse(line, "the check number " + line.CheckNumber +
+                             " is longer than the 8 digits of a register's check number");
+    }
+}
+
+// The folder's bank accounts are those of its earlier statements that named one.
+void CheckAccount(const Statement& statement, const ImportRecord& record, bool accountOk) {
+    if (statement.AccountKey.empty() || accountOk) return;
+    std::string keys;
+    for (const ImportedAccount& account : record.Accounts) {
+        if (account.Key == statement.AccountKey) return;
+        if (account.Key.empty()) continue;
+        keys += (keys.empty() ? "" : ", ") + ShownText(account.Key);
+    }
+    if (keys.empty()) return;
+    throw ImportRefusal{"the statement is of the bank account " + ShownText(statement.AccountKey) +
+                        ", and the folder's earlier imports are of " + keys +
+                        "; --account-ok imports it all the same"};
+}
+
+struct SeenDay {
+    PostedDay Posted;
+    int64_t Cents;
+};
+
+class Planner {
+  public:
+    Planner(ImportPlan& plan, const ImportRules& rules, int days)
+        : plan_(plan), rules_(rules), days_(days) {
+        for (size_t n = 0; n < plan.Entries.size(); ++n)
+            Index(int(n));
+    }
+
+    void Seen(const ImportedAccount& account) {
+        for (const ImportedId& id : account.Ids)
+            seen_[id.Id].push_back({id.Posted, id.Cents});
+    }
+
+    PlannedLine Plan(const StatementLine& line, ImportedAccount& imported) {
+        PlannedLine planned;
+        std::vector<SeenDay>& seen = seen_[line.Id];
+        for (const SeenDay& s : seen)
+            if (s.Posted == line.Posted && s.Cents == line.Cents) {
+                planned.Reason = LineReason::SeenBefore;
+                return planned;
+            }
+        planned.IdSeenOtherwise = !seen.empty();
+        if (!(line.CheckNumber.empty() ? MatchByDate(line, planned) : MatchCheck(line, planned)))
+            Add(line, planned);
+        if (planned.Outcome != LineOutcome::Conflict) {
+            seen.push_back({line.Posted, line.Cents});
+            imported.Ids.push_back({line.Id, line.Posted, line.Cents});
+        }
+        return planned;
+    }
+
+  private:
+    void Index(int n) {
+        const EntryRec& e = plan_.Entries[size_t(n)];
+        days_of_.push_back(std::nullopt);
+        if (Deleted(e)) return;
+        if (std::optional<PostedDay> day = RegisterDay(e.Date.Text()))
+            days_of_.back() = DayNumber(*day);
+        std::string number = ItemCheck(e);
+        if (!number.empty()) checks_[number].push_back(n);
+        std::optional<int64_t> cents = EffectCents(e);
+        if (cents && !IsCleared(e)) uncleared_[*cents].push_back(n);
+        if (e.Code.Length() > 0) codes_[DescriptionKey(e.Description.Text())] = e.Code.Text();
+    }
+
+    void Clear(int n, PlannedLine& planned) {
+        plan_.Entries[size_t(n)].Cleared = ClearedMark;
+        planned.Outcome = LineOutcome::Cleared;
+        planned.Entry = n;
+    }
+
+    // A check is found by its number alone: one already cleared or of another amount is
+    // reported, never matched by date or added a second time. A number the register lacks
+    // goes on to the date match.
+    bool MatchCheck(const StatementLine& line, PlannedLine& planned) {
+        auto found = checks_.find(CheckKey(line.CheckNumber));
+        if (found == checks_.end()) return MatchByDate(line, planned);
+        int cleared = -1, other = -1;
+        for (int n : found->second) {
+            const EntryRec& e = plan_.Entries[size_t(n)];
+            bool same = EffectCents(e) == line.Cents;
+            if (same && !IsCleared(e)) {
+                Clear(n, planned);
+                return true;
+            }
+            if (same && cleared < 0) cleared = n;
+            if (!same && (other < 0 || (IsCleared(plan_.Entries[size_t(other)]) && !IsCleared(e))))
+                other = n;
+        }
+        planned.Outcome = cleared >= 0 ? LineOutcome::Skipped : LineOutcome::Conflict;
+        planned.Reason = cleared >= 0 ? LineReason::AlreadyCleared : LineReason::CheckAmount;
+        planned.Entry = cleared >= 0 ? cleared : other;
+        return true;
+    }
+
+    // The nearest in date wins; of two as near, the earlier in the register.
+    bool MatchByDate(const StatementLine& line, PlannedLine& planned) {
+        auto found = uncleared_.find(line.Cents);
+        if (found == uncleared_.end()) return false;
+        int64_t posted = DayNumber(line.Posted);
+        int best = -1;
+        int64_t bestDistance = 0;
+        for (int n : found->second) {
+            if (IsCleared(plan_.Entries[size_t(n)]) || !days_of_[size_t(n)]) continue;
+            int64_t distance = std::abs(*days_of_[size_t(n)] - posted);
+            if (distance > days_ || (best >= 0 && distance >= bestDistance)) continue;
+            best = n;
+            bestDistance = distance;
+        }
+        if (best < 0) return false;
+        Clear(best, planned);
+        return true;
+    }
+
+    void Add(const StatementLine& line, PlannedLine& planned) {
+        bool credit = line.Cents > 0 || (line.Cents == 0 && line.Kind == BankKind::Credit);
+        EntryRec e{};
+        AccountRec& account = plan_.Account;
+        if (credit) {
+            e.Item.Set("Deposit ");
+        } else if (!line.CheckNumber.empty()) {
+            std::string number = CheckKey(line.CheckNumber);
+            e.Item.Set(number);
+            // Checks can clear out of order: the next check number only moves forward.
+            double next = std::stod(number) + 1;
+            if (next > RealValue(account.NextCheck)) account.NextCheck = ToReal6(next);
+        } else if (line.Kind == BankKind::Fee || line.Kind == BankKind::ServiceCharge) {
+            e.Item.Set("Service ");
+        } else {
+            // ATM and cash withdrawals, and every other debit without a check: the register's
+            // kind for money out of the account that is no check.
+            e.Item.Set("Machine ");
+        }
+        e.Date.Set(RegisterDate(line.Posted));
+        e.Description.Set(RegisterDescription(line.Payee));
+        e.Amount = ToReal6(double(credit ? line.Cents : -line.Cents));
+        e.Code.Set(CodeFor(line, e));
+        e.Cleared = ClearedMark;
+        AddToReal(account.Balance, EntryEffect(e));
+        plan_.Entries.push_back(e);
+        Index(int(plan_.Entries.size() - 1));
+        planned.Outcome = LineOutcome::Added;
+        planned.Entry = int(plan_.Entries.size() - 1);
+    }
+
+    // The first rule that fits the payee, else the code of the latest entry of the same
+    // description that has one.
+    std::string CodeFor(const StatementLine& line, const EntryRec& e) {
+        // A statement names the same payees again and again; each is searched for once.
+        auto [rule, first] = ruleOf_.try_emplace(line.Payee, nullptr);
+        if (first)
+            for (const MatchRule& r : rules_.Match)
+                if (std::regex_search(line.Payee, r.Expression)) {
+                    rule->second = &r;
+                    break;
+                }
+        if (rule->second != nullptr) return rule->second->Code;
+        auto found = codes_.find(DescriptionKey(e.Description.Text()));
+        return found == codes_.end() ? "" : found->second;
+    }
+
+    ImportPlan& plan_;
+    const ImportRules& rules_;
+    int64_t days_;
+    std::vector<std::optional<int64_t>> days_of_;              // each entry's day; none when
+                                                               // its date is no day
+    std::unordered_map<std::string, std::vector<int>> checks_; // by check number
+    std::unordered_map<int64_t, std::vector<int>> uncleared_;  // by signed cents, as indexed
+    std::unordered_map<std::string, std::string> codes_;       // by DescriptionKey
+    std::unordered_map<std::string, std::vector<SeenDay>> seen_;
+    std::unordered_map<std::string, const MatchRule*> ruleOf_; // by payee; null: no rule fits
+};
+} // namespace
+
+ImportPlan PlanImport(const std::vector<EntryRec>& entries, const AccountRec& account,
+                      const Statement& statement, const ImportRecord& record,
+                      const ImportRules& rules, const ImportOptions& options) {
+    CheckAccount(statement, record, options.AccountOk);
+    CheckLines(statement);
+    ImportPlan plan{entries, account, record, {}, false};
+    auto section =
+        std::find_if(plan.Record.Accounts.begin(), plan.Record.Accounts.end(),
+                     [&](const ImportedAccount& a) { return a.Key == statement.AccountKey; });
+    bool newAccount = section == plan.Record.Accounts.end();
+    if (newAccount) {
+        plan.Record.Accounts.push_back({statement.AccountKey, {}});
+        section = plan.Record.Accounts.end() - 1;
+    }
+    Planner planner(plan, rules, options.Days);
+    planner.Seen(*section);
+    for (const StatementLine& line : statement.Lines)
+        plan.Lines.push_back(planner.Plan(line, *section));
+    // An account is recorded with the first transaction taken from its statements.
+    if (newAccount && section->Ids.empty()) plan.Record.Accounts.erase(section);
+    if (plan.Entries.size() > entries.size() && plan.Entries.size() > MaxEntries)
+        throw ImportRefusal{"the import adds " +
+                            std::to_string(plan.Entries.size() - entries.size()) +
+                            " entries to the register's " + std::to_string(entries.size()) +
+                            ", and a register holds at most 32,767 (F9 in qmx sorts out the "
+                            "deleted ones)"};
+    plan.Changes = plan.Record != record;
+    return plan;
+}
+
+double ClearedBalance(const std::vector<EntryRec>& entries, const AccountRec& account) {
+    double balance = RealValue(account.Balance);
+    for (const EntryRec& e : entries)
+        if (!IsCleared(e)) balance -= EntryEffect(e);
+    return balance;
+}

@@ -1,0 +1,116 @@
+// UTF-8 in and out of code page 437 for the import.
+#include "import/import_text.h"
+
+#include "platform/cp437.h"
+
+#include <cstdint>
+
+namespace {
+constexpr size_t DescriptionLength = 35;
+constexpr char32_t NotUtf8 = 0xFFFFFFFF;
+
+// The character that starts at text[at], and how many bytes it takes; NotUtf8 for a byte that
+// starts no valid sequence (it then takes one byte).
+char32_t NextChar(std::string_view text, size_t at, size_t& length) {
+    uint8_t lead = uint8_t(text[at]);
+    length = 1;
+    if (lead < 0x80) return lead;
+    int more = lead >= 0xC2 && lead < 0xE0   ? 1
+               : lead >= 0xE0 && lead < 0xF0 ? 2
+               : lead >= 0xF0 && lead < 0xF5 ? 3
+                                             : -1;
+    if (more < 0 || at + size_t(more) >= text.size()) return NotUtf8;
+    char32_t ch = lead & (0x3F >> more);
+    for (int i = 1; i <= more; ++i) {
+        uint8_t next = uint8_t(text[at + size_t(i)]);
+        if ((next & 0xC0) != 0x80) return NotUtf8;
+        ch = ch << 6 | (next & 0x3F);
+    }
+    // Overlong forms and surrogates are not characters.
+    static constexpr char32_t Least[] = {0, 0x80, 0x800, 0x10000};
+    if (ch < Least[more] || (ch >= 0xD800 && ch < 0xE000) || ch > 0x10FFFF) return NotUtf8;
+    length = size_t(more) + 1;
+    return ch;
+}
+
+void AppendUtf8(std::string& out, char32_t ch) {
+    if (ch < 0x80) {
+        out += char(ch);
+    } else if (ch < 0x800) {
+        out += char(0xC0 | ch >> 6);
+        out += char(0x80 | (ch & 0x3F));
+    } else if (ch < 0x10000) {
+        out += char(0xE0 | ch >> 12);
+        out += char(0x80 | (ch >> 6 & 0x3F));
+        out += char(0x80 | (ch & 0x3F));
+    } else {
+        out += char(0xF0 | ch >> 18);
+        out += char(0x80 | (ch >> 12 & 0x3F));
+        out += char(0x80 | (ch >> 6 & 0x3F));
+        out += char(0x80 | (ch & 0x3F));
+    }
+}
+
+std::string_view Trimmed(std::string_view text) {
+    size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+} // namespace
+
+std::string RegisterDescription(std::string_view payee) {
+    std::string cp437;
+    for (size_t at = 0, length = 1; at < payee.size(); at += length) {
+        char32_t ch = NextChar(payee, at, length);
+        if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0)) {
+            cp437 += ' ';
+        } else {
+            int code = ch == NotUtf8 ? -1 : UnicodeToCp437(ch);
+            cp437 += code < 0 ? '?' : char(code);
+        }
+    }
+    std::string description(Trimmed(cp437));
+    if (description.size() > DescriptionLength) description.resize(DescriptionLength);
+    return std::string(Trimmed(description));
+}
+
+std::string Cp437Text(std::string_view bytes) {
+    std::string out;
+    for (char c : bytes)
+        AppendUtf8(out, Cp437ToUnicode(uint8_t(c)));
+    return out;
+}
+
+std::string DescriptionKey(std::string_view description) {
+    std::string key(Trimmed(description));
+    for (char& c : key)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    return key;
+}
+
+std::string FitText(std::string_view utf8, size_t count) {
+    std::string out;
+    size_t shown = 0;
+    for (size_t at = 0, length = 1; at < utf8.size() && shown < count; at += length, ++shown) {
+        char32_t ch = NextChar(utf8, at, length);
+        // A control character from a statement would act on the terminal.
+        if (ch == NotUtf8 || ch < 0x20 || (ch >= 0x7F && ch < 0xA0))
+            out += '?';
+        else
+            out.append(utf8.substr(at, length));
+    }
+    out.append(count - shown, ' ');
+    return out;
+}
+
+std::string MoneyText(int64_t cents) {
+    uint64_t magnitude = cents < 0 ? 0 - uint64_t(cents) : uint64_t(cents);
+    std::string digits = std::to_string(magnitude / 100);
+    std::string text;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
+        text += digits[i];
+    }
+    int rest = int(magnitude % 100);
+    return (cents < 0 ? "-" : "") + text + "." + char('0' + rest / 10) + char('0' + rest % 10);
+}

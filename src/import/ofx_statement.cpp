@@ -1,0 +1,284 @@
+// Reading an OFX or QFX statement: libofx parses it, and the file's own text gives each
+// transaction's posted day and amount.
+//
+// libofx turns DTPOSTED into a time_t. A date alone becomes 10:59 UTC of that day, but a date
+// with a time and a zone becomes that instant and the zone is lost, so the day the bank states
+// cannot be told from it: 23:00 at -5 is the next day in UTC, 01:00 at +14 the day before. It
+// also reads a TRNAMT that is no number as 0, and "-1,234.56" as -1.234. So the STMTTRN
+// aggregates of the text are paired with libofx's transactions in order, checked by their
+// FITID, and give the first eight digits of DTPOSTED and TRNAMT read exactly.
+#include "import/posted_days.h"
+#include "import/statement.h"
+#include "import/statement_text.h"
+#include "records/run_error.h"
+
+#include <libofx/libofx.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+namespace {
+// What libofx gives of a transaction; its day and amount come from the text.
+struct OfxTransaction {
+    std::optional<std::string> FitId;
+    std::string Payee;
+    std::string CheckNumber;
+    std::string Reference;
+    TransactionType Type = OFX_OTHER;
+};
+
+struct OfxAccount {
+    std::string Id;      // libofx's account id, which a statement names
+    std::string Key;     // BANKID/ACCTID, or ACCTID of a credit card
+    std::string Missing; // the element the key lacks, when it does
+};
+
+struct OfxParse {
+    std::vector<OfxAccount> Accounts;
+    std::vector<std::string> StatementAccounts; // the account id of each statement
+    std::vector<OfxTransaction> Transactions;
+};
+
+// A transaction's own text in the file.
+struct TransactionText {
+    std::optional<std::string> FitId;
+    std::optional<std::string> Posted;
+    std::optional<std::string> Amount;
+};
+
+std::string Text(const char* chars, int valid) {
+    return valid ? std::string(chars) : std::string();
+}
+
+int OnAccount(const OfxAccountData data, void* parse) {
+    OfxAccount account;
+    account.Id = Text(data.account_id, data.account_id_valid);
+    std::string number = Text(data.account_number, data.account_number_valid);
+    std::string bank = Text(data.bank_id, data.bank_id_valid);
+    if (number.empty())
+        account.Missing = "ACCTID";
+    else if (data.account_type_valid && data.account_type == OfxAccountData::OFX_CREDITCARD)
+        account.Key = number;
+    else if (bank.empty())
+        account.Missing = "BANKID";
+    else
+        account.Key = bank + "/" + number;
+    static_cast<OfxParse*>(parse)->Accounts.push_back(account);
+    return 0;
+}
+
+int OnStatement(const OfxStatementData data, void* parse) {
+    static_cast<OfxParse*>(parse)->StatementAccounts.push_back(
+        Text(data.account_id, data.account_id_valid));
+    return 0;
+}
+
+int OnTransaction(const OfxTransactionData data, void* parse) {
+    OfxTransaction t;
+    // libofx marks an absent FITID valid, and empty.
+    if (data.fi_id_valid && data.fi_id[0]) t.FitId = data.fi_id;
+    t.Payee = Text(data.name, data.name_valid);
+    if (t.Payee.empty()) t.Payee = Text(data.memo, data.memo_valid);
+    t.CheckNumber = Text(data.check_number, data.check_number_valid);
+    t.Reference = Text(data.reference_number, data.reference_number_valid);
+    if (data.transactiontype_valid) t.Type = data.transactiontype;
+    static_cast<OfxParse*>(parse)->Transactions.push_back(t);
+    return 0;
+}
+
+struct ContextFree {
+    void operator()(void* context) const { libofx_free_context(context); }
+};
+
+// libofx's return value says little: it is -1 for a file it does not take for OFX, and it
+// counts SGML errors that do not lose data (elements out of order) as it counts a cut file.
+int ParseWithLibofx(const std::string& path, OfxParse& parse) {
+    // libofx prints every parse event and warning on standard error unless told not to; the
+    // damage that matters is reported below, naming the transaction.
+    ofx_PARSER_msg = ofx_DEBUG_msg = ofx_DEBUG1_msg = ofx_DEBUG2_msg = ofx_DEBUG3_msg =
+        ofx_DEBUG4_msg = ofx_DEBUG5_msg = ofx_STATUS_msg = ofx_INFO_msg = ofx_WARNING_msg =
+            ofx_ERROR_msg = 0;
+    std::unique_ptr<void, ContextFree> context(libofx_get_new_context());
+    ofx_set_account_cb(context.get(), OnAccount, &parse);
+    ofx_set_statement_cb(context.get(), OnStatement, &parse);
+    ofx_set_transaction_cb(context.get(), OnTransaction, &parse);
+    return libofx_proc_file(context.get(), path.c_str(), AUTODETECT);
+}
+
+bool AllDigits(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The text of element tag ("<FITID>") in block, a part of the file and the same part in upper
+// case: up to the next tag or the end of the line (SGML leaves an element unclosed), without
+// surrounding blanks.
+std::optional<std::string> ElementText(std::string_view block, std::string_view upperBlock,
+                                       std::string_view tag) {
+    size_t at = upperBlock.find(tag);
+    if (at == std::string_view::npos) return std::nullopt;
+    std::string_view value = block.substr(at + tag.size());
+    value = value.substr(0, value.find_first_of("<\r\n"));
+    size_t first = value.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return std::string();
+    return std::string(value.substr(first, value.find_last_not_of(" \t") - first + 1));
+}
+
+class OfxReader {
+  public:
+    explicit OfxReader(const std::string& path) : path_(path), text_(ReadStatementText(path)) {
+        // SGML tags are not case sensitive; libofx takes <fitid> as <FITID>.
+        upper_ = text_;
+        for (char& c : upper_)
+            if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    }
+
+    Statement Read() {
+        OfxParse parse;
+        if (ParseWithLibofx(path_, parse) < 0) Refuse("is not an OFX or QFX statement");
+        if (upper_.find("</OFX>") == std::string::npos)
+            Refuse("is cut short: it ends before </OFX>");
+        if (parse.StatementAccounts.empty()) Refuse("holds no bank or credit card statement");
+        Statement statement;
+        statement.AccountKey = AccountKey(parse);
+        std::vector<TransactionText> texts = TransactionTexts();
+        for (size_t i = 0; i < parse.Transactions.size(); ++i) {
+            const OfxTransaction& t = parse.Transactions[i];
+            std::string name = Name(i, t.FitId);
+            if (i >= texts.size() || texts[i].FitId.value_or("") != t.FitId.value_or(""))
+                Refuse(name + " does not match the file's text; the file is damaged");
+            statement.Lines.push_back(Line(name, t, texts[i]));
+            statement.Lines.back().Where = "transaction " + std::to_string(i + 1);
+        }
+        if (texts.size() > parse.Transactions.size())
+            Refuse(Name(parse.Transactions.size(), texts[parse.Transactions.size()].FitId) +
+                   " was not read; the file is damaged");
+        statement.LedgerBalanceCents = LedgerBalance();
+        return statement;
+    }
+
+  private:
+    [[noreturn]] void Refuse(const std::string& what) const {
+        throw StatementFailure{ShownText(path_) + ": " + what};
+    }
+
+    static std::string Name(size_t index, const std::optional<std::string>& fitId) {
+        std::string name = "transaction " + std::to_string(index + 1);
+        if (fitId) name += " (FITID " + ShownText(*fitId) + ")";
+        return name;
+    }
+
+    // The one account the statements are of.
+    std::string AccountKey(const OfxParse& parse) const {
+        std::string key;
+        for (const std::string& id : parse.StatementAccounts) {
+            auto account = std::find_if(parse.Accounts.begin(), parse.Accounts.end(),
+                                        [&](const OfxAccount& a) { return a.Id == id; });
+            if (id.empty() || account == parse.Accounts.end())
+                Refuse("its statement names no account (BANKACCTFROM or CCACCTFROM)");
+            if (!account->Missing.empty())
+                Refuse("its statement's account has no " + account->Missing);
+            if (!key.empty() && key != account->Key)
+                Refuse("holds statements of two accounts, " + ShownText(key) + " and " +
+                       ShownText(account->Key) + "; import one at a time");
+            key = account->Key;
+        }
+        return key;
+    }
+
+    // Every STMTTRN aggregate of the text, in order.
+    std::vector<TransactionText> TransactionTexts() const {
+        static constexpr std::string_view Open = "<STMTTRN>", Close = "</STMTTRN>";
+        std::vector<TransactionText> texts;
+        for (size_t at = upper_.find(Open); at != std::string::npos;
+             at = upper_.find(Open, at + 1)) {
+            size_t end = upper_.find(Close, at);
+            if (end == std::string::npos || upper_.find(Open, at + 1) < end)
+                Refuse("transaction " + std::to_string(texts.size() + 1) +
+                       " is not closed by </STMTTRN>; the file is damaged");
+            std::string_view block = std::string_view(text_).substr(at, end - at);
+            std::string_view upperBlock = std::string_view(upper_).substr(at, end - at);
+            texts.push_back({ElementText(block, upperBlock, "<FITID>"),
+                             ElementText(block, upperBlock, "<DTPOSTED>"),
+                             ElementText(block, upperBlock, "<TRNAMT>")});
+        }
+        return texts;
+    }
+
+    StatementLine Line(const std::string& name, const OfxTransaction& t,
+                       const TransactionText& text) const {
+        StatementLine line;
+        if (!t.FitId) Refuse(name + " has no FITID");
+        line.Id = *t.FitId;
+        if (!text.Posted) Refuse(name + " has no DTPOSTED");
+        line.Posted = Day(name, *text.Posted);
+        if (!text.Amount) Refuse(name + " has no TRNAMT");
+        line.Cents = Cents(name + "'s TRNAMT", *text.Amount);
+        line.Payee = t.Payee;
+        // CHECKNUM may hold another reference than a check's number; REFNUM only stands in
+        // for it on a check.
+        if (AllDigits(t.CheckNumber))
+            line.CheckNumber = t.CheckNumber;
+        else if (t.CheckNumber.empty() && t.Type == OFX_CHECK && AllDigits(t.Reference))
+            line.CheckNumber = t.Reference;
+        line.Kind = Kind(t.Type, line.Cents);
+        return line;
+    }
+
+    // The day as the statement states it, in its own zone: YYYYMMDD, then maybe a time.
+    PostedDay Day(const std::string& name, const std::string& text) const {
+        PostedDay day;
+        if (text.size() >= 8 && AllDigits(std::string_view(text).substr(0, 8)))
+            day = {std::stoi(text.substr(0, 4)), std::stoi(text.substr(4, 2)),
+                   std::stoi(text.substr(6, 2))};
+        if (!IsCalendarDay(day))
+            Refuse(name + " has the DTPOSTED \"" + ShownText(text) + "\", which is no date");
+        return day;
+    }
+
+    int64_t Cents(const std::string& what, const std::string& text) const {
+        // OFX writes the decimal mark as "." or ",".
+        char mark = text.find(',') != std::string::npos ? ',' : '.';
+        CentsReading amount = ReadCents(text, mark, true);
+        if (!amount.Problem.empty())
+            Refuse(what + " \"" + ShownText(text) + "\" " + amount.Problem);
+        return amount.Cents;
+    }
+
+    static BankKind Kind(TransactionType type, int64_t cents) {
+        switch (type) {
+        case OFX_CHECK: return BankKind::Check;
+        case OFX_ATM: return BankKind::Atm;
+        case OFX_CASH: return BankKind::Cash;
+        case OFX_FEE: return BankKind::Fee;
+        case OFX_SRVCHG: return BankKind::ServiceCharge;
+        case OFX_OTHER: return BankKind::Other;
+        // The rest say a credit or a debit, and some (INT, POS, XFER) only the sign says which;
+        // the sign decides for all, so that a kind never contradicts the amount.
+        default: return cents < 0 ? BankKind::Debit : BankKind::Credit;
+        }
+    }
+
+    // The closing balance of the last statement that gives one.
+    std::optional<int64_t> LedgerBalance() const {
+        size_t at = upper_.rfind("<LEDGERBAL>");
+        if (at == std::string::npos) return std::nullopt;
+        size_t end = std::min(upper_.find("</LEDGERBAL>", at), upper_.size());
+        std::optional<std::string> amount =
+            ElementText(std::string_view(text_).substr(at, end - at),
+                        std::string_view(upper_).substr(at, end - at), "<BALAMT>");
+        if (!amount) return std::nullopt;
+        return Cents("the LEDGERBAL's BALAMT", *amount);
+    }
+
+    std::string path_;
+    std::string text_;
+    std::string upper_;
+};
+} // namespace
+
+Statement ReadOfxStatement(const std::string& path) {
+    return OfxReader(path).Read();
+}

@@ -1,0 +1,72 @@
+// Reading a statement file, and its amounts without going through binary floating point.
+#include "import/statement_text.h"
+
+#include "import/statement.h"
+#include "records/run_error.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+std::string_view Trimmed(std::string_view text) {
+    size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+} // namespace
+
+std::string ReadStatementText(const std::string& path) {
+    auto failure = [&](const char* why) {
+        return StatementFailure{ShownText(path) + ": cannot be read: " + why};
+    };
+    // A directory opens as a stream whose reads fail as if it were empty.
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) throw failure(std::strerror(EISDIR));
+    errno = 0;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw failure(errno ? std::strerror(errno) : "it cannot be opened");
+    std::ostringstream text;
+    if (in.peek() != std::char_traits<char>::eof()) text << in.rdbuf();
+    if (in.bad()) throw failure("a read failed");
+    return text.str();
+}
+
+CentsReading ReadCents(std::string_view text, char decimalMark, bool roundToCents) {
+    std::string_view number = Trimmed(text);
+    bool negative = false;
+    size_t at = 0;
+    if (at < number.size() && (number[at] == '-' || number[at] == '+'))
+        negative = number[at++] == '-';
+    // Stops growing past the bound, so that no run of digits overflows.
+    int64_t whole = 0;
+    int digits = 0;
+    for (; at < number.size() && IsDigit(number[at]); ++at, ++digits)
+        if (whole <= LargestStatementCents) whole = whole * 10 + (number[at] - '0');
+    int64_t cents = 0;
+    if (at < number.size() && number[at] == decimalMark) {
+        int decimals = 0;
+        for (++at; at < number.size() && IsDigit(number[at]); ++at, ++decimals) {
+            int digit = number[at] - '0';
+            if (decimals < 2)
+                cents = cents * 10 + digit;
+            else if (!roundToCents)
+                return {0, "has more than two decimals"};
+            else if (decimals == 2 && digit >= 5)
+                ++cents; // the third decimal decides
+        }
+        if (decimals == 1) cents *= 10;
+        digits += decimals;
+    }
+    if (digits == 0 || at != number.size()) return {0, "is not a number"};
+    if (whole > LargestStatementCents / 100 + 1) return {0, "is larger than qmx holds exactly"};
+    cents += whole * 100;
+    if (cents > LargestStatementCents) return {0, "is larger than qmx holds exactly"};
+    return {negative ? -cents : cents, ""};
+}

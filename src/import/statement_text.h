@@ -1,0 +1,23 @@
+// The text of a statement file, and its amounts read exactly as whole cents.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The largest amount in cents that qmx stores exactly: a Real6 has 40 significant bits, so
+// whole cents beyond 2^40 (10,995,116,277.76) would be stored rounded.
+constexpr int64_t LargestStatementCents = int64_t(1) << 40;
+
+// The bytes of the file. Throws StatementFailure naming it when it cannot be read.
+std::string ReadStatementText(const std::string& path);
+
+// An amount read from text: its cents, or why the text is none.
+struct CentsReading {
+    int64_t Cents = 0;
+    std::string Problem; // empty when read: "is not a number", ...
+};
+
+// Reads "[+|-]digits[MARK digits]", blanks around it allowed. A third decimal and more are
+// rounded to the nearest cent, halves away from zero, when roundToCents, else refused.
+CentsReading ReadCents(std::string_view text, char decimalMark, bool roundToCents);

@@ -1,0 +1,317 @@
+// The qmximport program as a shell runs it: a statement imported and imported again, the
+// dry run, a CSV by its rules, the change a crash left settled first, and how it refuses:
+// wrong arguments with exit code 2, anything else with exit code 1 and the folder untouched.
+#include "export/program_run.h"
+#include "import/import_ids.h"
+#include "records/change_intent.h"
+#include "register/register_files.h"
+#include "support/lock_holder.h"
+#include "support/scripted_run.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+namespace {
+struct Transaction {
+    const char* Type;
+    const char* Posted; // YYYYMMDD
+    const char* Amount;
+    const char* Id;
+    const char* Name;
+    const char* Check = "";
+};
+
+// An OFX 1.02 statement of the account 121000248/5551234 unless another is named.
+std::string Ofx(const std::vector<Transaction>& transactions, const char* balance,
+                const char* account = "5551234") {
+    std::string text = "OFXHEADER:100\nDATA:OFXSGML\nVERSION:102\nSECURITY:NONE\n"
+                       "ENCODING:USASCII\nCHARSET:1252\nCOMPRESSION:NONE\nOLDFILEUID:NONE\n"
+                       "NEWFILEUID:NONE\n\n<OFX>\n<SIGNONMSGSRSV1>\n<SONRS>\n<STATUS>\n<CODE>0\n"
+                       "<SEVERITY>INFO\n</STATUS>\n<DTSERVER>20260331\n<LANGUAGE>ENG\n</SONRS>\n"
+                       "</SIGNONMSGSRSV1>\n<BANKMSGSRSV1>\n<STMTTRNRS>\n<TRNUID>1\n<STATUS>\n"
+                       "<CODE>0\n<SEVERITY>INFO\n</STATUS>\n<STMTRS>\n<CURDEF>USD\n"
+                       "<BANKACCTFROM>\n<BANKID>121000248\n<ACCTID>";
+    text += account;
+    text += "\n<ACCTTYPE>CHECKING\n</BANKACCTFROM>\n<BANKTRANLIST>\n<DTSTART>20260301\n"
+            "<DTEND>20260331\n";
+    for (const Transaction& t : transactions) {
+        text += std::string("<STMTTRN>\n<TRNTYPE>") + t.Type + "\n<DTPOSTED>" + t.Posted +
+                "\n<TRNAMT>" + t.Amount + "\n<FITID>" + t.Id + "\n";
+        if (*t.Check) text += std::string("<CHECKNUM>") + t.Check + "\n";
+        text += std::string("<NAME>") + t.Name + "\n</STMTTRN>\n";
+    }
+    text += std::string("</BANKTRANLIST>\n<LEDGERBAL>\n<BALAMT>") + balance +
+            "\n<DTASOF>20260331\n</LEDGERBAL>\n</STMTRS>\n</STMTTRNRS>\n</BANKMSGSRSV1>\n</OFX>\n";
+    return text;
+}
+
+void WriteText(const TempDir& dir, const std::string& name, const std::string& text) {
+    dir.Write(name, Bytes(text.begin(), text.end()));
+}
+
+// A register with an opening balance of 1,000.00: check 101 and a deposit outstanding.
+void WriteFolder(const TempDir& dir) {
+    WriteRegister(dir,
+                  {MakeEntry("101", 12345, "RENT", "Landlord"),
+                   MakeEntry("Deposit ", 150000, "PAY", "Payroll"),
+                   MakeEntry("Machine ", 4000, "GAS", "SHELL OIL", ClearedMark)},
+                  102, 100000);
+}
+
+const std::vector<Transaction> March = {
+    {"CHECK", "20260316", "-123.45", "F1", "CHECK 101", "101"},
+    {"DEP", "20260317", "1500.00", "F2", "ACME PAYROLL"},
+    {"POS", "20260318", "-45.10", "F3", "Shell Oil"},
+    {"CHECK", "20260319", "-80.00", "F4", "CHECK 104", "104"},
+    {"SRVCHG", "20260331", "-5.00", "F5", "MONTHLY FEE"},
+};
+
+// Every file of the directory, by name.
+std::map<std::string, Bytes> Snapshot(const TempDir& dir) {
+    std::map<std::string, Bytes> files;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        files[entry.path().filename()] = dir.Read(entry.path().filename());
+    return files;
+}
+
+ProgramResult Import(const TempDir& dir, std::vector<std::string> args) {
+    args.insert(args.begin(), QMXIMPORT_BINARY);
+    return RunProgram(args, dir.Path());
+}
+} // namespace
+
+TEST(QmxImport, AStatementIsImportedOnceAndTheTableTellsWhatBecameOfIt) {
+    TempDir dir;
+    WriteFolder(dir);
+    // 1,000.00 - 123.45 + 1,500.00 - 40.00 - 45.10 - 80.00 - 5.00
+    WriteText(dir, "march.ofx", Ofx(March, "2206.45"));
+    ProgramResult run = Import(dir, {"march.ofx"});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_EQ(run.Err, "");
+    EXPECT_EQ(run.Out,
+              "Cleared: 2\n"
+              "  03-16-26         -123.45  CHECK 101                       entry 1: 101 "
+              "03-15-26 Landlord\n"
+              "  03-17-26        1,500.00  ACME PAYROLL                    entry 2: Deposit "
+              "03-15-26 Payroll\n"
+              "Added: 3\n"
+              "  03-18-26          -45.10  Shell Oil                       entry 4: Machine, "
+              "code GAS\n"
+              "  03-19-26          -80.00  CHECK 104                       entry 5: 104\n"
+              "  03-31-26           -5.00  MONTHLY FEE                     entry 6: Service\n"
+              "Skipped: 0\n"
+              "Conflicts: 0\n"
+              "Statement balance:      2,206.45\n"
+              "Cleared balance in qmx: 2,206.45 (in step)\n");
+    std::vector<EntryRec> entries = ReadEntries(dir);
+    ASSERT_EQ(entries.size(), 6u);
+    EXPECT_EQ(entries[0].Cleared, ClearedMark);
+    EXPECT_EQ(entries[4].Item.Text(), "104");
+    EXPECT_EQ(RealValue(ReadAccount(dir).NextCheck), 105);
+    EXPECT_EQ(RealValue(ReadAccount(dir).Balance),
+              100000 - 12345 + 150000 - 4000 - 4510 - 8000 - 500);
+    std::string record = [&] {
+        Bytes b = dir.Read("qmxIMPORT.DTA");
+        return std::string(b.begin(), b.end());
+    }();
+    EXPECT_TRUE(record.starts_with("qmximport 1\naccount 121000248/5551234\n"
+                                   "2026-03-16 -12345 F1\n"))
+        << record;
+
+    // The same statement again, and one that overlaps it, change nothing more.
+    std::map<std::string, Bytes> before = Snapshot(dir);
+    ProgramResult again = Import(dir, {"march.ofx"});
+    ASSERT_EQ(again.ExitCode, 0) << again.Err;
+    EXPECT_NE(again.Out.find("Cleared: 0\nAdded: 0\nSkipped: 5\n"), std::string::npos) << again.Out;
+    EXPECT_NE(again.Out.find("  03-16-26         -123.45  CHECK 101                       "
+                             "imported before\n"),
+              std::string::npos)
+        << again.Out;
+    EXPECT_EQ(Snapshot(dir), before);
+}
+
+TEST(QmxImport, ADryRunPrintsTheSameTableAndWritesNothing) {
+    TempDir dir;
+    WriteFolder(dir);
+    WriteText(dir, "march.ofx", Ofx(March, "2206.45"));
+    std::map<std::string, Bytes> before = Snapshot(dir);
+    ProgramResult dry = Import(dir, {"--dry-run", "march.ofx", dir.Path()});
+    ASSERT_EQ(dry.ExitCode, 0) << dry.Err;
+    EXPECT_EQ(Snapshot(dir), before);
+    ProgramResult real = Import(dir, {"march.ofx", dir.Path()});
+    ASSERT_EQ(real.ExitCode, 0) << real.Err;
+    EXPECT_EQ(dry.Out, "Dry run: nothing is written.\n" + real.Out);
+}
+
+TEST(QmxImport, ACsvStatementIsReadByItsRules) {
+    TempDir dir;
+    WriteFolder(dir);
+    WriteText(dir, "bank.csv",
+              "Date,Check,Description,Amount\n"
+              "03/16/2026,101,CHECK 101,-123.45\n"
+              "03/18/2026,,SHELL OIL 42,-45.10\n"
+              "03/18/2026,,Exxon,-20.00\n");
+    WriteText(dir, "bank.toml",
+              "[csv]\nskip = 1\ndate = 1\ndate-format = \"%m/%d/%Y\"\ndescription = 3\n"
+              "amount = 4\ncheck = 2\n\n[[match]]\npattern = \"exxon\"\ncode = \"car\"\n");
+    ProgramResult run = Import(dir, {"--rules", "bank.toml", "bank.csv"});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_NE(run.Out.find("Cleared: 1\n"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("Statement balance:      not given\n"), std::string::npos) << run.Out;
+    std::vector<EntryRec> entries = ReadEntries(dir);
+    ASSERT_EQ(entries.size(), 5u);
+    EXPECT_EQ(entries[3].Description.Text(), "SHELL OIL 42");
+    EXPECT_EQ(entries[3].Code.Text(), "");
+    EXPECT_EQ(entries[4].Code.Text(), "CAR");
+    // A CSV names no bank account: its transactions are recorded under the empty one.
+    Bytes record = dir.Read("qmxIMPORT.DTA");
+    EXPECT_TRUE(std::string(record.begin(), record.end()).starts_with("qmximport 1\naccount\n"));
+    ProgramResult again = Import(dir, {"--rules=bank.toml", "bank.csv"});
+    EXPECT_NE(again.Out.find("Skipped: 3\n"), std::string::npos) << again.Out;
+}
+
+// The import left half done by a crash is completed before the next one is planned; a dry run
+// refuses such a folder rather than write.
+TEST(QmxImport, TheChangeACrashLeftIsSettledFirst) {
+    TempDir dir;
+    WriteFolder(dir);
+    std::vector<EntryRec> entries = ReadEntries(dir);
+    entries.push_back(MakeEntry("Deposit ", 777, "", "Interest", ClearedMark));
+    AccountRec account = ReadAccount(dir);
+    AddToReal(account.Balance, 777);
+    ImportChange change{EntryFileOf(entries), account,
+                        "qmximport 1\naccount 121000248/5551234\n2026-03-02 777 F0\n"};
+    WriteImportIntent("", change);
+    dir.Write("qmxENTRY.DTA", change.EntryFile); // the rename happened, then the crash
+    WriteText(dir, "march.ofx", Ofx(March, "2206.45"));
+
+    ProgramResult dry = Import(dir, {"--dry-run", "march.ofx"});
+    EXPECT_EQ(dry.ExitCode, 1);
+    EXPECT_NE(dry.Err.find("holds a change that was not finished"), std::string::npos) << dry.Err;
+    EXPECT_TRUE(dir.Exists("qmxINTENT.DTA"));
+
+    ProgramResult run = Import(dir, {"march.ofx"});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_FALSE(dir.Exists("qmxINTENT.DTA"));
+    EXPECT_EQ(ReadEntries(dir).size(), 7u);
+    EXPECT_EQ(RealValue(ReadAccount(dir).Balance),
+              100000 - 12345 + 150000 - 4000 + 777 - 4510 - 8000 - 500);
+    Bytes record = dir.Read("qmxIMPORT.DTA");
+    EXPECT_TRUE(std::string(record.begin(), record.end())
+                    .starts_with("qmximport 1\naccount 121000248/5551234\n2026-03-02 777 F0\n"
+                                 "2026-03-16 -12345 F1\n"));
+}
+
+TEST(QmxImport, WhatCannotBeImportedIsToldAndNothingIsWritten) {
+    const struct {
+        const char* Name;
+        std::vector<std::string> Args;
+        std::function<void(const TempDir&)> Spoil;
+        const char* Message;
+    } cases[] = {
+        {"a folder a qmx holds", {"march.ofx"}, nullptr, "a qmx is running on"},
+        {"a damaged statement",
+         {"march.ofx"},
+         [](const TempDir& d) { WriteText(d, "march.ofx", "OFXHEADER:100\n<OFX><BANKMSGSRSV1>"); },
+         "march.ofx"},
+        {"a missing statement", {"april.ofx"}, nullptr, "april.ofx"},
+        {"a damaged record of imports",
+         {"march.ofx"},
+         [](const TempDir& d) { WriteText(d, "qmxIMPORT.DTA", "qmximport 1\nmarch\n"); },
+         "qmxIMPORT.DTA is damaged: line 2"},
+        {"another bank account",
+         {"march.ofx"},
+         [](const TempDir& d) { WriteText(d, "qmxIMPORT.DTA", "qmximport 1\naccount 1/2\n"); },
+         "march.ofx: the statement is of the bank account 121000248/5551234, and the folder's "
+         "earlier imports are of 1/2; --account-ok imports it all the same; nothing was "
+         "written\n"},
+        {"a full register",
+         {"march.ofx"},
+         [](const TempDir& d) {
+             d.Write("qmxENTRY.DTA",
+                     EntryFileOf(std::vector<EntryRec>(32765, MakeEntry("Machine ", 1))));
+         },
+         "the import adds 5 entries to the register's 32765, and a register holds at most "
+         "32,767"},
+        {"a damaged account file",
+         {"march.ofx"},
+         [](const TempDir& d) { d.Write("qmxACCTS.DTA", Bytes(5, 0)); },
+         "qmxACCTS.DTA is damaged"},
+        {"rules without a [csv] table",
+         {"--rules", "r.toml", "bank.csv"},
+         [](const TempDir& d) {
+             WriteText(d, "r.toml", "[[match]]\npattern = \"x\"\ncode = \"X\"\n");
+             WriteText(d, "bank.csv", "03/16/2026,x,-1.00\n");
+         },
+         "r.toml has no [csv] table to read a CSV statement by"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TempDir dir;
+        WriteFolder(dir);
+        WriteText(dir, "march.ofx", Ofx(March, "2206.45"));
+        if (c.Spoil) c.Spoil(dir);
+        std::map<std::string, Bytes> before = Snapshot(dir);
+        std::unique_ptr<LockHolder> qmx;
+        if (std::string(c.Name) == "a folder a qmx holds") {
+            qmx = std::make_unique<LockHolder>(dir.Path());
+            ASSERT_TRUE(qmx->Holds());
+        }
+        ProgramResult run = Import(dir, c.Args);
+        EXPECT_EQ(run.ExitCode, 1);
+        EXPECT_EQ(run.Out, "");
+        EXPECT_TRUE(run.Err.starts_with("qmximport: ")) << run.Err;
+        EXPECT_NE(run.Err.find(c.Message), std::string::npos) << run.Err;
+        EXPECT_EQ(Snapshot(dir), before);
+    }
+}
+
+TEST(QmxImport, AnotherAccountIsTakenWhenAllowed) {
+    TempDir dir;
+    WriteFolder(dir);
+    WriteText(dir, "march.ofx", Ofx(March, "2206.45"));
+    WriteText(dir, "savings.ofx",
+              Ofx({{"DEP", "20260320", "10.00", "S1", "INTEREST"}}, "10.00", "5559999"));
+    ASSERT_EQ(Import(dir, {"march.ofx"}).ExitCode, 0);
+    EXPECT_EQ(Import(dir, {"savings.ofx"}).ExitCode, 1);
+    ProgramResult allowed = Import(dir, {"--account-ok", "savings.ofx"});
+    ASSERT_EQ(allowed.ExitCode, 0) << allowed.Err;
+    EXPECT_NE(allowed.Out.find("Added: 1\n"), std::string::npos) << allowed.Out;
+    // Both accounts are the folder's now.
+    EXPECT_EQ(Import(dir, {"savings.ofx"}).ExitCode, 0);
+    EXPECT_EQ(Import(dir, {"march.ofx"}).ExitCode, 0);
+}
+
+TEST(QmxImport, WrongArgumentsAreToldWithTheUsage) {
+    const struct {
+        std::vector<std::string> Args;
+        const char* Message;
+    } cases[] = {
+        {{}, "the statement to import is missing"},
+        {{"--dry-run"}, "the statement to import is missing"},
+        {{"bank.qif"}, "a statement is named .ofx, .qfx or .csv, not bank.qif"},
+        {{"bank"}, "a statement is named .ofx, .qfx or .csv, not bank"},
+        {{"bank.csv"}, "a CSV statement needs --rules FILE"},
+        {{"--days", "x", "bank.ofx"}, "--days takes a number of days, not x"},
+        {{"--days=-1", "bank.ofx"}, "--days takes a number of days, not -1"},
+        {{"--days"}, "--days needs a value"},
+        {{"bank.ofx", "--rules"}, "--rules needs a value"},
+        {{"a.ofx", "dir", "more"}, "one statement into one directory at a time"},
+        {{"--force", "a.ofx"}, "unknown option --force"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Message);
+        TempDir dir;
+        ProgramResult run = Import(dir, c.Args);
+        EXPECT_EQ(run.ExitCode, 2);
+        EXPECT_EQ(run.Out, "");
+        EXPECT_TRUE(run.Err.starts_with(std::string("qmximport: ") + c.Message)) << run.Err;
+        EXPECT_NE(run.Err.find("\nusage: qmximport [--dry-run] [--rules FILE] [--days N] "
+                               "[--account-ok] STATEMENT [DIR]\n"),
+                  std::string::npos)
+            << run.Err;
+        EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+    }
+}
