@@ -12,9 +12,9 @@
 
 #include <algorithm>
 #include <ctime>
-#include <map>
 #include <memory>
 #include <string_view>
+#include <unordered_map>
 
 namespace {
 struct Record {
@@ -153,7 +153,9 @@ class CsvReader {
         return line;
     }
 
-    PostedDay Day(int n, const std::string& text) const {
+    PostedDay Day(int n, const std::string& text) {
+        // A statement has a few dates for many lines: each is parsed once.
+        if (auto known = days_.find(text); known != days_.end()) return known->second;
         std::tm tm{};
         const char* end = strptime(text.c_str(), rules_.DateFormat.c_str(), &tm);
         if (end != text.c_str() + text.size())
@@ -162,6 +164,7 @@ class CsvReader {
         PostedDay day{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
         if (!IsCalendarDay(day))
             Refuse(n, "the date \"" + ShownText(text) + "\" is no day of the calendar");
+        days_.emplace(text, day);
         return day;
     }
 
@@ -183,7 +186,8 @@ class CsvReader {
     const CsvRules& rules_;
     int columns_ = 0; // the highest column the rules read
     Statement statement_;
-    std::map<std::string, int> seen_; // how often each date, amount and description came
+    std::unordered_map<std::string, int> seen_; // how often each date, amount and description came
+    std::unordered_map<std::string, PostedDay> days_; // the dates parsed, by their text
 };
 } // namespace
 
