@@ -259,7 +259,11 @@ ImportPlan PlanImport(const std::vector<EntryRec>& entries, const AccountRec& ac
                       const ImportRules& rules, const ImportOptions& options) {
     CheckAccount(statement, record, options.AccountOk);
     CheckLines(statement);
-    ImportPlan plan{entries, account, record, {}, false};
+    ImportPlan plan{{}, account, record, {}, false};
+    // Room for every line to become an entry: the register is not copied again as it grows.
+    plan.Entries.reserve(entries.size() + statement.Lines.size());
+    plan.Entries = entries;
+    plan.Lines.reserve(statement.Lines.size());
     auto section =
         std::find_if(plan.Record.Accounts.begin(), plan.Record.Accounts.end(),
                      [&](const ImportedAccount& a) { return a.Key == statement.AccountKey; });
