@@ -97,6 +97,9 @@ std::string LedgerJournal(const DataFolder& folder, const CalendarDate& today) {
         first = transactions.empty() ? e.Date : std::min(first, e.Date);
         transactions.push_back(EntryTransaction(e, assets));
     }
+    // In date order, as the peers' checks want it; entries of one day keep the register's order.
+    std::stable_sort(transactions.begin(), transactions.end(),
+                     [](const Transaction& a, const Transaction& b) { return a.Date < b.Date; });
     Transaction start;
     start.Date = transactions.empty() ? today : DayBefore(first);
     start.Cleared = true;

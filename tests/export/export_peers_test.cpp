@@ -229,7 +229,10 @@ std::map<std::string, std::pair<long long, long long>> TotalsReport1988() {
 
 TEST_F(ExportPeers, LedgerAndHledgerReadEveryTransactionAsItStands) {
     std::string journal = WriteJournal();
+    // The journal is in date order, transactions of one day in the register's order.
     std::vector<Posting> expected = ExpectedPostings();
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const Posting& a, const Posting& b) { return a.Date < b.Date; });
 
     // ledger lists the postings in file order; its own CSV does not quote, so the fields
     // are parted by a byte no text of the journal holds.
@@ -250,8 +253,6 @@ TEST_F(ExportPeers, LedgerAndHledgerReadEveryTransactionAsItStands) {
     EXPECT_EQ(read, expected);
 
     // hledger lists them by date, transactions of one day in file order.
-    std::stable_sort(expected.begin(), expected.end(),
-                     [](const Posting& a, const Posting& b) { return a.Date < b.Date; });
     std::vector<std::vector<std::string>> hledger =
         CsvRows(Read({"hledger", "-f", journal, "print", "-O", "csv"}));
     read.clear();
@@ -265,6 +266,7 @@ TEST_F(ExportPeers, LedgerAndHledgerReadEveryTransactionAsItStands) {
 
     EXPECT_EQ(Read({"hledger", "-f", journal, "check"}), "");
     EXPECT_EQ(Read({"hledger", "-f", journal, "check", "--strict"}), "");
+    EXPECT_EQ(Read({"hledger", "-f", journal, "check", "ordereddates"}), "");
 }
 
 TEST_F(ExportPeers, TheAssetAccountEndsOnTheBookBalance) {

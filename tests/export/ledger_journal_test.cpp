@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+// The transactions go in date order, one day's in the register's order.
 TEST(LedgerJournal, OpensTheDayBeforeTheEarliestEntryAndBooksEachKind) {
     TempDir dir;
     WriteDataFolder(dir,
@@ -41,13 +42,13 @@ TEST(LedgerJournal, OpensTheDayBeforeTheEarliestEntryAndBooksEachKind) {
               "    Assets:Checking                                       500.00\n"
               "    Equity:Opening Balances                              -500.00\n"
               "\n"
-              "1988-03-02 * (1001) Grocer\n"
-              "    Expenses:HOME:Groceries                                25.00\n"
-              "    Assets:Checking                                       -25.00\n"
-              "\n"
               "1988-03-01 Salary\n"
               "    Assets:Checking                                      1000.00\n"
               "    Income:PAY:Salary                                   -1000.00\n"
+              "\n"
+              "1988-03-02 * (1001) Grocer\n"
+              "    Expenses:HOME:Groceries                                25.00\n"
+              "    Assets:Checking                                       -25.00\n"
               "\n"
               "1988-03-05 * Budget\n"
               "    Expenses:HOME:Groceries                                12.00\n"
