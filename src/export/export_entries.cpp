@@ -44,7 +44,9 @@ std::vector<ExportedEntry> ExportedEntries(const DataFolder& folder, bool withDe
         if (!IsKindWord(item)) x.CheckNumber = Cp437ToUtf8(item);
         x.Description = Cp437ToUtf8(e.Description.Text());
         x.Code = Cp437ToUtf8(e.Code.Text());
-        if (!ParseEntryDate(e.Date.Text(), x.Date))
+        if (ParseDateAtMonthEnd(e.Date.Text(), x.Date))
+            x.StoredDate = Cp437ToUtf8(e.Date.Text());
+        else if (!ParseEntryDate(e.Date.Text(), x.Date))
             throw ExportFailure{"entry " + std::to_string(x.Number) + " (\"" + x.Description +
                                 "\") has the date \"" + Cp437ToUtf8(e.Date.Text()) +
                                 "\", which is not a day of the calendar; correct it in qmx "
@@ -55,6 +57,17 @@ std::vector<ExportedEntry> ExportedEntries(const DataFolder& folder, bool withDe
         entries.push_back(std::move(x));
     }
     return entries;
+}
+
+std::vector<std::string> DateWarnings(const DataFolder& folder) {
+    std::vector<std::string> warnings;
+    for (const ExportedEntry& e : ExportedEntries(folder, true))
+        if (!e.StoredDate.empty())
+            warnings.push_back("entry " + std::to_string(e.Number) + " (\"" + e.Description +
+                               "\") has the date \"" + e.StoredDate +
+                               "\", which its month does not have; it is exported on " +
+                               IsoDate(e.Date));
+    return warnings;
 }
 
 double SignedCents(const ExportedEntry& entry) {

@@ -17,6 +17,7 @@ struct ExportedEntry {
     EntryClass Kind = EntryClass::Other; // a deleted entry keeps the kind it had
     std::string CheckNumber;             // the Item text unless it is a kind word
     CalendarDate Date;
+    std::string StoredDate; // the stored "MM-DD-YY" when Date had to be made a real day
     std::string Description;
     std::string Code;
     const ExpenseDef* Definition = nullptr; // null: the code finds none
@@ -32,6 +33,10 @@ struct ExportFailure {
 // The entries in file order, the deleted ones only when asked for. Throws ExportFailure
 // for an entry whose date is not a calendar date.
 std::vector<ExportedEntry> ExportedEntries(const DataFolder& folder, bool withDeleted);
+
+// A warning for each entry whose stored day its month does not have: it is exported on the
+// last day of that month.
+std::vector<std::string> DateWarnings(const DataFolder& folder);
 
 // The amount with the sign of its kind: deposits add, everything else is a payment.
 double SignedCents(const ExportedEntry& entry);

@@ -102,6 +102,17 @@ bool ParseEntryDate(std::string_view text, CalendarDate& date) {
     return true;
 }
 
+bool ParseDateAtMonthEnd(std::string_view text, CalendarDate& date) {
+    int month = 0, day = 0, year = 0;
+    if (text.size() != 8 || text[2] != '-' || text[5] != '-') return false;
+    if (!TwoDigits(text, 0, month) || !TwoDigits(text, 3, day) || !TwoDigits(text, 6, year))
+        return false;
+    year += year <= 68 ? 2000 : 1900;
+    if (month < 1 || month > 12 || day <= DaysInMonth(year, month) || day > 31) return false;
+    date = {year, month, DaysInMonth(year, month)};
+    return true;
+}
+
 CalendarDate DayBefore(CalendarDate date) {
     if (--date.Day > 0) return date;
     if (--date.Month == 0) {

@@ -26,6 +26,9 @@ struct CalendarDate {
 // "MM-DD-YY" as a real calendar date, the year 00-68 read as 20YY and 69-99 as 19YY;
 // false for any other text and for days the month does not have.
 bool ParseEntryDate(std::string_view text, CalendarDate& date);
+// A stored date whose day its month does not have (qmx's date field takes 02-30-26), as the
+// last day of that month; false for any other text, a real day among them.
+bool ParseDateAtMonthEnd(std::string_view text, CalendarDate& date);
 CalendarDate DayBefore(CalendarDate date);
 // "YYYY-MM-DD".
 std::string IsoDate(const CalendarDate& date);

@@ -23,6 +23,7 @@ struct Transaction {
     bool Cleared = false;
     std::string Code;
     std::string Payee;
+    std::string Comment; // written below the first line; "" for none
     Posting Postings[2];
 };
 
@@ -44,6 +45,7 @@ Transaction EntryTransaction(const ExportedEntry& e, const std::string& assets) 
     t.Cleared = e.Cleared;
     t.Code = CodeText(e.CheckNumber);
     t.Payee = PayeeText(e.Description);
+    if (!e.StoredDate.empty()) t.Comment = "stored date " + e.StoredDate;
     std::string category = CategoryAccount(e);
     switch (e.Kind) {
     case EntryClass::Deposit:
@@ -75,6 +77,7 @@ void AppendTransaction(std::string& out, const Transaction& t) {
         out += " ()"; // an empty code, or the payee's first character would be read as one
     if (!t.Payee.empty()) out += " " + t.Payee;
     out += "\n";
+    if (!t.Comment.empty()) out += "    ; " + t.Comment + "\n";
     for (const Posting& p : t.Postings) {
         std::string amount = CentsText(p.Cents);
         size_t used = 4 + Columns(p.Account) + amount.size();

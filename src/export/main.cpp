@@ -77,6 +77,8 @@ int main(int argc, char** argv) {
         if (!dirGiven) dir = DefaultDataDir();
         DataFolder folder = ReadDataFolder(dir);
         std::string out = format == "csv" ? CsvTable(folder) : LedgerJournal(folder, Today());
+        for (const std::string& warning : DateWarnings(folder))
+            folder.Warnings.push_back(warning);
         for (const std::string& warning : folder.Warnings)
             std::fprintf(stderr, "qmxexport: warning: %s\n", warning.c_str());
         WriteAll(out);

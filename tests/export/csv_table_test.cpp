@@ -26,17 +26,24 @@ TEST(CsvTable, OneLinePerEntryDeletedOnesIncluded) {
         "1988-03-05,assign,,Budget,NONE,,,12.00,true,false\r\n");
 }
 
-TEST(CsvTable, AnEntryThatIsNoCalendarDayStopsTheExportNamingIt) {
+TEST(CsvTable, ADayItsMonthDoesNotHaveIsExportedOnTheMonthsLastDayWithAWarning) {
     TempDir dir;
     WriteDataFolder(dir,
                     {{"1001", "03-02-88", 2500, "", "fine", false},
-                     {"*1002", "02-30-88", 999, "", "Rent", false}},
+                     {"*1002", "02-30-88", 999, "", "Rent", false},
+                     {"1003", "04-31-00", 100, "", "April", false}},
                     {});
-    try {
-        CsvTable(ReadDataFolder(dir.Path()));
-        ADD_FAILURE() << "no failure";
-    } catch (const ExportFailure& failure) {
-        EXPECT_EQ(failure.Message, "entry 2 (\"Rent\") has the date \"02-30-88\", which is not a "
-                                   "day of the calendar; correct it in qmx and export again");
-    }
+    DataFolder folder = ReadDataFolder(dir.Path());
+    std::string csv = CsvTable(folder);
+    EXPECT_NE(csv.find("1988-02-29,check,1002,Rent,"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("2000-04-30,check,1003,April,"), std::string::npos) << csv;
+    EXPECT_EQ(DateWarnings(folder),
+              (std::vector<std::string>{
+                  "entry 2 (\"Rent\") has the date \"02-30-88\", which its month does not have; "
+                  "it is exported on 1988-02-29",
+                  "entry 3 (\"April\") has the date \"04-31-00\", which its month does not have; "
+                  "it is exported on 2000-04-30"}));
+    // No month at all is still no date to export.
+    WriteDataFolder(dir, {{"1001", "13-02-88", 2500, "", "fine", false}}, {});
+    EXPECT_THROW(CsvTable(ReadDataFolder(dir.Path())), ExportFailure);
 }

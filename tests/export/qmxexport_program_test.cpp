@@ -119,3 +119,20 @@ TEST(QmxExport, AWarningGoesToStandardErrorAndTheExportGoesOn) {
                            "/qmxENTRY.DTA ends in 8 bytes that are not a whole entry (79 bytes); "
                            "qmx does not read them, and they are left out\n");
 }
+
+TEST(QmxExport, ADayItsMonthDoesNotHaveIsWarnedOfAndTheJournalStillChecks) {
+    TempDir dir;
+    WriteDataFolder(dir,
+                    {{"1001", "02-27-26", 2500, "", "fine", false},
+                     {"1002", "02-30-26", 999, "", "Rent", false}},
+                    {});
+    ProgramResult run = RunProgram({QMXEXPORT_BINARY, "--", dir.Path()});
+    EXPECT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_EQ(run.Err, "qmxexport: warning: entry 2 (\"Rent\") has the date \"02-30-26\", which "
+                       "its month does not have; it is exported on 2026-02-28\n");
+    EXPECT_NE(run.Out.find("2026-02-28 (1002) Rent\n    ; stored date 02-30-26\n"),
+              std::string::npos)
+        << run.Out;
+    ProgramResult check = RunProgram({"hledger", "-f", "-", "check"}, "", run.Out);
+    EXPECT_EQ(check.ExitCode, 0) << check.Err;
+}
