@@ -35,11 +35,21 @@ std::string CheckKey(std::string_view digits) {
     return first == std::string_view::npos ? "0" : std::string(digits.substr(first));
 }
 
-// The check number of an entry whose Item is one, as a key; "" for other entries.
-std::string ItemCheck(const EntryRec& e) {
-    std::string item = e.Item.Text();
-    item.erase(item.find_last_not_of(' ') + 1);
-    return AllDigits(item) ? CheckKey(item) : "";
+// A check number as the number it is: "001234" and "1234" are one check. Checks have at
+// most 8 digits (their leading zeros apart), which the plan makes sure of first.
+int64_t CheckValue(std::string_view digits) {
+    int64_t value = 0;
+    for (char c : digits)
+        value = value * 10 + (c - '0');
+    return value;
+}
+
+// The check number of an entry whose Item is one; none for other entries.
+std::optional<int64_t> ItemCheck(const EntryRec& e) {
+    std::string_view item(reinterpret_cast<const char*>(e.Item.Chars), size_t(e.Item.Length()));
+    item = item.substr(0, item.find_last_not_of(' ') + 1);
+    if (!AllDigits(item)) return std::nullopt;
+    return CheckValue(item);
 }
 
 // The amount of a balance-moving entry as the signed cents of a statement line; none for an
@@ -138,11 +148,10 @@ class Planner {
         if (Deleted(e)) return;
         if (std::optional<PostedDay> day = RegisterDay(e.Date.Text()))
             days_of_.back() = DayNumber(*day);
-        std::string number = ItemCheck(e);
-        if (!number.empty()) checks_[number].push_back(n);
+        if (std::optional<int64_t> number = ItemCheck(e)) checks_[*number].push_back(n);
         std::optional<int64_t> cents = EffectCents(e);
         if (cents && !IsCleared(e)) uncleared_[*cents].push_back(n);
-        if (e.Code.Length() > 0) codes_[DescriptionKey(e.Description.Text())] = e.Code.Text();
+        if (e.Code.Length() > 0) codes_[DescriptionKey(e.Description.Text())] = n;
     }
 
     void Clear(int n, PlannedLine& planned) {
@@ -155,7 +164,7 @@ class Planner {
     // reported, never matched by date or added a second time. A number the register lacks
     // goes on to the date match.
     bool MatchCheck(const StatementLine& line, PlannedLine& planned) {
-        auto found = checks_.find(CheckKey(line.CheckNumber));
+        auto found = checks_.find(CheckValue(line.CheckNumber));
         if (found == checks_.end()) return MatchByDate(line, planned);
         int cleared = -1, other = -1;
         for (int n : found->second) {
@@ -238,17 +247,17 @@ class Planner {
                 }
         if (rule->second != nullptr) return rule->second->Code;
         auto found = codes_.find(DescriptionKey(e.Description.Text()));
-        return found == codes_.end() ? "" : found->second;
+        return found == codes_.end() ? "" : plan_.Entries[size_t(found->second)].Code.Text();
     }
 
     ImportPlan& plan_;
     const ImportRules& rules_;
     int64_t days_;
-    std::vector<std::optional<int64_t>> days_of_;              // each entry's day; none when
-                                                               // its date is no day
-    std::unordered_map<std::string, std::vector<int>> checks_; // by check number
-    std::unordered_map<int64_t, std::vector<int>> uncleared_;  // by signed cents, as indexed
-    std::unordered_map<std::string, std::string> codes_;       // by DescriptionKey
+    std::vector<std::optional<int64_t>> days_of_;             // each entry's day; none when
+                                                              // its date is no day
+    std::unordered_map<int64_t, std::vector<int>> checks_;    // by check number
+    std::unordered_map<int64_t, std::vector<int>> uncleared_; // by signed cents, as indexed
+    std::unordered_map<std::string, int> codes_; // the latest entry with a code, by DescriptionKey
     std::unordered_map<std::string, std::vector<SeenDay>> seen_;
     std::unordered_map<std::string, const MatchRule*> ruleOf_; // by payee; null: no rule fits
 };

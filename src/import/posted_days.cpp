@@ -44,9 +44,25 @@ bool FitsRegisterDate(const PostedDay& day) {
 }
 
 std::string IsoDate(const PostedDay& day) {
-    char text[24];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", day.Year, day.Month, day.Day);
-    return text;
+    // Written digit by digit: a statement's every line has its date made into an id.
+    if (day.Year < 0 || day.Year > 9999 || day.Month < 0 || day.Month > 99 || day.Day < 0 ||
+        day.Day > 99) {
+        char text[48];
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d", day.Year, day.Month, day.Day);
+        return text;
+    }
+    int year = day.Year;
+    char text[10] = {char('0' + year / 1000),
+                     char('0' + year / 100 % 10),
+                     char('0' + year / 10 % 10),
+                     char('0' + year % 10),
+                     '-',
+                     char('0' + day.Month / 10 % 10),
+                     char('0' + day.Month % 10),
+                     '-',
+                     char('0' + day.Day / 10 % 10),
+                     char('0' + day.Day % 10)};
+    return std::string(text, sizeof text);
 }
 
 std::string RegisterDate(const PostedDay& day) {
