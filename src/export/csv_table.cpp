@@ -5,10 +5,16 @@
 
 #include <vector>
 
-std::string CsvTable(const DataFolder& folder) {
+std::string CsvTable(const DataFolder& folder, const CalendarDate& today) {
     std::string out = "date,kind,check number,description,code,family,definition,amount,cleared,"
                       "deleted\r\n";
-    for (const ExportedEntry& e : ExportedEntries(folder, true)) {
+    std::vector<ExportedEntry> entries = ExportedEntries(folder, true);
+    // The opening row, as the journal opens, so that the rows a reader keeps (not deleted, no
+    // assignment) sum to the book balance.
+    OpeningBalance opening = OpeningOf(folder, entries, today);
+    out += IsoDate(opening.Date) + ",opening,,Opening balance,,,," + CentsText(opening.Cents) +
+           ",true,false\r\n";
+    for (const ExportedEntry& e : entries) {
         std::string family, definition;
         if (e.Definition) {
             family = Cp437ToUtf8(e.Definition->Family.Text());

@@ -70,6 +70,22 @@ std::vector<std::string> DateWarnings(const DataFolder& folder) {
     return warnings;
 }
 
+OpeningBalance OpeningOf(const DataFolder& folder, const std::vector<ExportedEntry>& entries,
+                         const CalendarDate& today) {
+    // Whole cents on both sides, so that the printed amounts add up to the printed balance.
+    OpeningBalance opening{today, RoundCents(RealValue(folder.Account.Balance))};
+    bool any = false;
+    for (const ExportedEntry& e : entries) {
+        if (e.Deleted) continue;
+        if (e.Kind != EntryClass::Assign && e.Kind != EntryClass::Other)
+            opening.Cents -= SignedCents(e);
+        opening.Date = any ? std::min(opening.Date, e.Date) : e.Date;
+        any = true;
+    }
+    if (any) opening.Date = DayBefore(opening.Date);
+    return opening;
+}
+
 double SignedCents(const ExportedEntry& entry) {
     return entry.Kind == EntryClass::Deposit ? entry.Cents : -entry.Cents;
 }

@@ -38,6 +38,16 @@ std::vector<ExportedEntry> ExportedEntries(const DataFolder& folder, bool withDe
 // last day of that month.
 std::vector<std::string> DateWarnings(const DataFolder& folder);
 
+// The balance before the first entry, which both exports open with: the book balance less
+// the effect of every entry not deleted, in whole cents, dated the day before the earliest of
+// them (today for a register without one).
+struct OpeningBalance {
+    CalendarDate Date;
+    double Cents = 0;
+};
+OpeningBalance OpeningOf(const DataFolder& folder, const std::vector<ExportedEntry>& entries,
+                         const CalendarDate& today);
+
 // The amount with the sign of its kind: deposits add, everything else is a payment.
 double SignedCents(const ExportedEntry& entry);
 

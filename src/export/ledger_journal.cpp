@@ -91,24 +91,19 @@ std::string LedgerJournal(const DataFolder& folder, const CalendarDate& today) {
     std::vector<ExportedEntry> entries = ExportedEntries(folder, false);
     std::string assets =
         "Assets:" + AccountPart(Cp437ToUtf8(folder.Account.AccountName.Text()), "(no name)");
-    // Whole cents on both sides, so that the printed amounts add up to the printed balance.
-    double opening = RoundCents(RealValue(folder.Account.Balance));
-    CalendarDate first = today;
     std::vector<Transaction> transactions;
-    for (const ExportedEntry& e : entries) {
-        if (e.Kind != EntryClass::Assign && e.Kind != EntryClass::Other) opening -= SignedCents(e);
-        first = transactions.empty() ? e.Date : std::min(first, e.Date);
+    for (const ExportedEntry& e : entries)
         transactions.push_back(EntryTransaction(e, assets));
-    }
     // In date order, as the peers' checks want it; entries of one day keep the register's order.
     std::stable_sort(transactions.begin(), transactions.end(),
                      [](const Transaction& a, const Transaction& b) { return a.Date < b.Date; });
+    OpeningBalance opening = OpeningOf(folder, entries, today);
     Transaction start;
-    start.Date = transactions.empty() ? today : DayBefore(first);
+    start.Date = opening.Date;
     start.Cleared = true;
     start.Payee = "Opening balance";
-    start.Postings[0] = {assets, opening};
-    start.Postings[1] = {OpeningAccount, -opening};
+    start.Postings[0] = {assets, opening.Cents};
+    start.Postings[1] = {OpeningAccount, -opening.Cents};
     transactions.insert(transactions.begin(), start);
 
     std::set<std::string> accounts;

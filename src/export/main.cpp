@@ -76,7 +76,8 @@ int main(int argc, char** argv) {
     try {
         if (!dirGiven) dir = DefaultDataDir();
         DataFolder folder = ReadDataFolder(dir);
-        std::string out = format == "csv" ? CsvTable(folder) : LedgerJournal(folder, Today());
+        std::string out =
+            format == "csv" ? CsvTable(folder, Today()) : LedgerJournal(folder, Today());
         for (const std::string& warning : DateWarnings(folder))
             folder.Warnings.push_back(warning);
         for (const std::string& warning : folder.Warnings)

@@ -319,6 +319,7 @@ TEST_F(ExportPeers, TheCsvReadsBackIntoTheSameEntries) {
     const std::vector<std::vector<std::string>> expected = {
         {"date", "kind", "check number", "description", "code", "family", "definition", "amount",
          "cleared", "deleted"},
+        {"1987-12-30", "opening", "", "Opening balance", "", "", "", "500.00", "true", "false"},
         {"1988-01-05", "check", "1001", "He said \"hi\", then; left", "FOOD", "HOME",
          "Food; drink: misc", "-25.00", "true", "false"},
         {"1988-01-06", "deposit", "", "  Pay♪◙day  ", "SAL", "PAY", "Salary, net", "1000.00",
@@ -351,4 +352,10 @@ TEST_F(ExportPeers, TheCsvReadsBackIntoTheSameEntries) {
     ASSERT_EQ(rows.size(), expected.size());
     for (size_t i = 0; i < rows.size(); ++i)
         EXPECT_EQ(rows[i], expected[i]) << "row " << i;
+    // The rows a reader keeps, those that move the balance, sum to the book balance.
+    double sum = 0;
+    for (size_t i = 1; i < rows.size(); ++i)
+        if (rows[i][9] == "false" && rows[i][1] != "assign" && rows[i][1] != "other")
+            sum += CentsOf(rows[i][7]);
+    EXPECT_EQ(sum, BookBalance);
 }

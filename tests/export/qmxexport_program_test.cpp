@@ -34,6 +34,7 @@ TEST(QmxExport, WithoutADirectoryItExportsTheOneTheSettingsName) {
     ASSERT_EQ(csv.ExitCode, 0) << csv.Err;
     EXPECT_EQ(csv.Out,
               "date,kind,check number,description,code,family,definition,amount,cleared,deleted\r\n"
+              "1988-03-01,opening,,Opening balance,,,,0.00,true,false\r\n"
               "1988-03-02,check,1001,Grocer,FOOD,HOME,Groceries,-25.00,true,false\r\n"
               "1988-03-03,check,1002,gone,FOOD,HOME,Groceries,-9.99,false,true\r\n");
 }
