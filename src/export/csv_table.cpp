@@ -5,34 +5,39 @@
 
 #include <vector>
 
-std::string CsvTable(const DataFolder& folder, const CalendarDate& today) {
+std::string CsvTable(const std::vector<DataFolder>& folders, const CalendarDate& today) {
     std::string out = "date,kind,check number,description,code,family,definition,amount,cleared,"
-                      "deleted\r\n";
-    std::vector<ExportedEntry> entries = ExportedEntries(folder, true);
-    // The opening row, as the journal opens, so that the rows a reader keeps (not deleted, no
-    // assignment) sum to the book balance.
-    OpeningBalance opening = OpeningOf(folder, entries, today);
-    out += IsoDate(opening.Date) + ",opening,,Opening balance,,,," + CentsText(opening.Cents) +
-           ",true,false\r\n";
-    for (const ExportedEntry& e : entries) {
-        std::string family, definition;
-        if (e.Definition) {
-            family = Cp437ToUtf8(e.Definition->Family.Text());
-            definition = Cp437ToUtf8(e.Definition->Definition.Text());
+                      "deleted,account\r\n";
+    std::vector<std::string> accounts = AssetAccounts(folders);
+    for (size_t i = 0; i < folders.size(); ++i) {
+        const DataFolder& folder = folders[i];
+        std::string account = "," + CsvField(accounts[i]) + "\r\n";
+        std::vector<ExportedEntry> entries = ExportedEntries(folder, true);
+        // The opening row, as the journal opens, so that the rows a reader keeps (not deleted,
+        // no assignment) sum to the book balance.
+        OpeningBalance opening = OpeningOf(folder, entries, today);
+        out += IsoDate(opening.Date) + ",opening,,Opening balance,,,," + CentsText(opening.Cents) +
+               ",true,false" + account;
+        for (const ExportedEntry& e : entries) {
+            std::string family, definition;
+            if (e.Definition) {
+                family = Cp437ToUtf8(e.Definition->Family.Text());
+                definition = Cp437ToUtf8(e.Definition->Definition.Text());
+            }
+            std::vector<std::string> fields = {IsoDate(e.Date),
+                                               KindName(e.Kind),
+                                               e.CheckNumber,
+                                               e.Description,
+                                               e.Code,
+                                               family,
+                                               definition,
+                                               CentsText(SignedCents(e)),
+                                               e.Cleared ? "true" : "false",
+                                               e.Deleted ? "true" : "false"};
+            for (size_t f = 0; f < fields.size(); ++f)
+                out += (f ? "," : "") + CsvField(fields[f]);
+            out += account;
         }
-        std::vector<std::string> fields = {IsoDate(e.Date),
-                                           KindName(e.Kind),
-                                           e.CheckNumber,
-                                           e.Description,
-                                           e.Code,
-                                           family,
-                                           definition,
-                                           CentsText(SignedCents(e)),
-                                           e.Cleared ? "true" : "false",
-                                           e.Deleted ? "true" : "false"};
-        for (size_t i = 0; i < fields.size(); ++i)
-            out += (i ? "," : "") + CsvField(fields[i]);
-        out += "\r\n";
     }
     return out;
 }

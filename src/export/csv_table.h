@@ -1,11 +1,13 @@
-// The register as a CSV table (RFC 4180, UTF-8): a header line, the opening balance as a row
-// of its own kind, then one line per entry in file order, deleted entries included.
+// The registers as one CSV table (RFC 4180, UTF-8): a header line, then for each folder the
+// opening balance as a row of its own kind and one line per entry in file order, deleted
+// entries included, each with the asset account of its folder.
 #pragma once
 
 #include "export/export_text.h"
 #include "folder/data_folder.h"
 
 #include <string>
+#include <vector>
 
 // Lines end in CR LF. Throws ExportFailure for an entry it cannot date.
-std::string CsvTable(const DataFolder& folder, const CalendarDate& today);
+std::string CsvTable(const std::vector<DataFolder>& folders, const CalendarDate& today);

@@ -1,6 +1,11 @@
 // Classifying the register's entries for an export.
 #include "export/export_entries.h"
 
+#include "platform/files.h"
+
+#include <algorithm>
+#include <filesystem>
+
 namespace {
 EntryClass ClassOf(uint8_t kind) {
     if (kind >= '0' && kind <= '9') return EntryClass::Check;
@@ -84,6 +89,27 @@ OpeningBalance OpeningOf(const DataFolder& folder, const std::vector<ExportedEnt
     }
     if (any) opening.Date = DayBefore(opening.Date);
     return opening;
+}
+
+std::vector<std::string> AssetAccounts(const std::vector<DataFolder>& folders) {
+    std::vector<std::string> names;
+    for (const DataFolder& f : folders)
+        names.push_back("Assets:" +
+                        AccountPart(Cp437ToUtf8(f.Account.AccountName.Text()), "(no name)"));
+    std::vector<std::string> accounts = names;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (std::count(names.begin(), names.end(), names[i]) < 2) continue;
+        // The folder's own name, as a path of it ends: "books/2025/" is "2025".
+        std::string path =
+            std::filesystem::absolute(HostPath(folders[i].Dir.empty() ? "." : folders[i].Dir))
+                .lexically_normal()
+                .string();
+        while (path.size() > 1 && path.back() == '/')
+            path.pop_back();
+        std::string folder = path.substr(path.rfind('/') + 1);
+        accounts[i] += ":" + AccountPart(folder, "(no folder)");
+    }
+    return accounts;
 }
 
 double SignedCents(const ExportedEntry& entry) {

@@ -48,6 +48,11 @@ struct OpeningBalance {
 OpeningBalance OpeningOf(const DataFolder& folder, const std::vector<ExportedEntry>& entries,
                          const CalendarDate& today);
 
+// The asset account of each folder's bank account, in folder order: "Assets:<account name>",
+// and where two folders hold accounts of one name, each told apart by its folder's name
+// beneath it ("Assets:Checking:2025").
+std::vector<std::string> AssetAccounts(const std::vector<DataFolder>& folders);
+
 // The amount with the sign of its kind: deposits add, everything else is a payment.
 double SignedCents(const ExportedEntry& entry);
 

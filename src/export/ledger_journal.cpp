@@ -87,24 +87,26 @@ void AppendTransaction(std::string& out, const Transaction& t) {
 }
 } // namespace
 
-std::string LedgerJournal(const DataFolder& folder, const CalendarDate& today) {
-    std::vector<ExportedEntry> entries = ExportedEntries(folder, false);
-    std::string assets =
-        "Assets:" + AccountPart(Cp437ToUtf8(folder.Account.AccountName.Text()), "(no name)");
+std::string LedgerJournal(const std::vector<DataFolder>& folders, const CalendarDate& today) {
+    std::vector<std::string> assets = AssetAccounts(folders);
     std::vector<Transaction> transactions;
-    for (const ExportedEntry& e : entries)
-        transactions.push_back(EntryTransaction(e, assets));
-    // In date order, as the peers' checks want it; entries of one day keep the register's order.
+    for (size_t i = 0; i < folders.size(); ++i) {
+        std::vector<ExportedEntry> entries = ExportedEntries(folders[i], false);
+        OpeningBalance opening = OpeningOf(folders[i], entries, today);
+        Transaction start;
+        start.Date = opening.Date;
+        start.Cleared = true;
+        start.Payee = "Opening balance";
+        start.Postings[0] = {assets[i], opening.Cents};
+        start.Postings[1] = {OpeningAccount, -opening.Cents};
+        transactions.push_back(start);
+        for (const ExportedEntry& e : entries)
+            transactions.push_back(EntryTransaction(e, assets[i]));
+    }
+    // In date order, as the peers' checks want it; entries of one day keep the order of the
+    // folders and of each register.
     std::stable_sort(transactions.begin(), transactions.end(),
                      [](const Transaction& a, const Transaction& b) { return a.Date < b.Date; });
-    OpeningBalance opening = OpeningOf(folder, entries, today);
-    Transaction start;
-    start.Date = opening.Date;
-    start.Cleared = true;
-    start.Payee = "Opening balance";
-    start.Postings[0] = {assets, opening.Cents};
-    start.Postings[1] = {OpeningAccount, -opening.Cents};
-    transactions.insert(transactions.begin(), start);
 
     std::set<std::string> accounts;
     for (const Transaction& t : transactions)

@@ -10,7 +10,9 @@
 #include "folder/data_folder.h"
 
 #include <string>
+#include <vector>
 
-// The journal of the folder's register; today dates the opening transaction of an empty
-// register. Throws ExportFailure for an entry it cannot date.
-std::string LedgerJournal(const DataFolder& folder, const CalendarDate& today);
+// The journal of the folders' registers, each bank account with its own asset account and
+// opening transaction, the categories shared by name; today dates the opening transaction
+// of an empty register. Throws ExportFailure for an entry it cannot date.
+std::string LedgerJournal(const std::vector<DataFolder>& folders, const CalendarDate& today);

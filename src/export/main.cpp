@@ -12,12 +12,13 @@
 #include <cstring>
 #include <ctime>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 const ProgramUsage Usage = {
-    "qmxexport", "[--format ledger|csv] [DIR]",
-    "Writes the register of the qmx data directory DIR (by default the one qmxUSERS.DTA of the\n"
-    "current directory names) on standard output, as a ledger journal or a CSV table.\n\n"
+    "qmxexport", "[--format ledger|csv] [DIR...]",
+    "Writes the registers of the qmx data directories DIR... (by default the one qmxUSERS.DTA\n"
+    "of the current directory names) on standard output, as one ledger journal or CSV table.\n\n"
     "  --format ledger|csv  the form of the export (ledger by default)"};
 
 [[noreturn]] void Fail(int code, const std::string& message) {
@@ -50,8 +51,7 @@ void HostExit(int, const std::string& message) {
 
 int main(int argc, char** argv) {
     std::string format = "ledger";
-    std::string dir;
-    bool dirGiven = false;
+    std::vector<std::string> dirs;
     bool options = true;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -64,24 +64,25 @@ int main(int argc, char** argv) {
             format = arg.substr(9);
         } else if (options && arg.size() > 1 && arg[0] == '-') {
             AnswerOption(arg, Usage);
-        } else if (!dirGiven) {
-            dir = arg;
-            dirGiven = true;
         } else {
-            UsageError(Usage, "only one directory can be exported at a time");
+            dirs.push_back(arg);
         }
     }
     if (format != "ledger" && format != "csv")
         UsageError(Usage, "the format is ledger or csv, not " + format);
     try {
-        if (!dirGiven) dir = DefaultDataDir();
-        DataFolder folder = ReadDataFolder(dir);
+        if (dirs.empty()) dirs.push_back(DefaultDataDir());
+        std::vector<DataFolder> folders;
+        for (const std::string& dir : dirs)
+            folders.push_back(ReadDataFolder(dir));
         std::string out =
-            format == "csv" ? CsvTable(folder, Today()) : LedgerJournal(folder, Today());
-        for (const std::string& warning : DateWarnings(folder))
-            folder.Warnings.push_back(warning);
-        for (const std::string& warning : folder.Warnings)
-            std::fprintf(stderr, "qmxexport: warning: %s\n", warning.c_str());
+            format == "csv" ? CsvTable(folders, Today()) : LedgerJournal(folders, Today());
+        for (DataFolder& folder : folders) {
+            for (const std::string& warning : DateWarnings(folder))
+                folder.Warnings.push_back(warning);
+            for (const std::string& warning : folder.Warnings)
+                std::fprintf(stderr, "qmxexport: warning: %s\n", warning.c_str());
+        }
         WriteAll(out);
     } catch (const FolderFailure& failure) {
         Fail(1, failure.Message);

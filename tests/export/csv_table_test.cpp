@@ -18,13 +18,15 @@ TEST(CsvTable, OneLinePerEntryDeletedOnesIncluded) {
         },
         {{"", "", " Undefined "}, {"HOME", "FOOD", "Groceries"}, {"AUTO", "GAS", "Gas"}});
     EXPECT_EQ(
-        CsvTable(ReadDataFolder(dir.Path()), {2026, 1, 1}),
-        "date,kind,check number,description,code,family,definition,amount,cleared,deleted\r\n"
-        "1988-03-01,opening,,Opening balance,,,,0.00,true,false\r\n"
-        "1988-03-02,check,1001,\"Grocer, \"\"best\"\"\",FOOD,HOME,Groceries,-25.00,true,false\r\n"
-        "2000-01-01,deposit,,\"  Salary\",,,\" Undefined \",1000.00,false,false\r\n"
-        "1999-12-31,check,1002,gone♪◙,GAS,AUTO,Gas,-9.99,false,true\r\n"
-        "1988-03-05,assign,,Budget,NONE,,,12.00,true,false\r\n");
+        CsvTable({ReadDataFolder(dir.Path())}, {2026, 1, 1}),
+        "date,kind,check "
+        "number,description,code,family,definition,amount,cleared,deleted,account\r\n"
+        "1988-03-01,opening,,Opening balance,,,,0.00,true,false,Assets:Checking\r\n"
+        "1988-03-02,check,1001,\"Grocer, "
+        "\"\"best\"\"\",FOOD,HOME,Groceries,-25.00,true,false,Assets:Checking\r\n"
+        "2000-01-01,deposit,,\"  Salary\",,,\" Undefined \",1000.00,false,false,Assets:Checking\r\n"
+        "1999-12-31,check,1002,gone♪◙,GAS,AUTO,Gas,-9.99,false,true,Assets:Checking\r\n"
+        "1988-03-05,assign,,Budget,NONE,,,12.00,true,false,Assets:Checking\r\n");
 }
 
 TEST(CsvTable, ADayItsMonthDoesNotHaveIsExportedOnTheMonthsLastDayWithAWarning) {
@@ -35,7 +37,7 @@ TEST(CsvTable, ADayItsMonthDoesNotHaveIsExportedOnTheMonthsLastDayWithAWarning) 
                      {"1003", "04-31-00", 100, "", "April", false}},
                     {});
     DataFolder folder = ReadDataFolder(dir.Path());
-    std::string csv = CsvTable(folder, {2026, 1, 1});
+    std::string csv = CsvTable({folder}, {2026, 1, 1});
     EXPECT_NE(csv.find("1988-02-29,check,1002,Rent,"), std::string::npos) << csv;
     EXPECT_NE(csv.find("2000-04-30,check,1003,April,"), std::string::npos) << csv;
     EXPECT_EQ(DateWarnings(folder),
@@ -46,5 +48,5 @@ TEST(CsvTable, ADayItsMonthDoesNotHaveIsExportedOnTheMonthsLastDayWithAWarning) 
                   "it is exported on 2000-04-30"}));
     // No month at all is still no date to export.
     WriteDataFolder(dir, {{"1001", "13-02-88", 2500, "", "fine", false}}, {});
-    EXPECT_THROW(CsvTable(ReadDataFolder(dir.Path()), {2026, 1, 1}), ExportFailure);
+    EXPECT_THROW(CsvTable({ReadDataFolder(dir.Path())}, {2026, 1, 1}), ExportFailure);
 }

@@ -316,7 +316,7 @@ TEST_F(ExportPeers, CategoryTotalsOverARangeAreThoseOfTheTotalsReport) {
 
 TEST_F(ExportPeers, TheCsvReadsBackIntoTheSameEntries) {
     std::vector<std::vector<std::string>> rows = CsvRows(Export("csv"));
-    const std::vector<std::vector<std::string>> expected = {
+    std::vector<std::vector<std::string>> expected = {
         {"date", "kind", "check number", "description", "code", "family", "definition", "amount",
          "cleared", "deleted"},
         {"1987-12-30", "opening", "", "Opening balance", "", "", "", "500.00", "true", "false"},
@@ -349,6 +349,9 @@ TEST_F(ExportPeers, TheCsvReadsBackIntoTheSameEntries) {
          "false", "false"},
         {"1988-01-01", "check", "", "", "RENT", "A:B", "(Rent)", "-3.00", "false", "false"},
     };
+    // Each row names the asset account of its folder.
+    for (size_t i = 0; i < expected.size(); ++i)
+        expected[i].push_back(i == 0 ? "account" : "Assets:Our \"joint\", acct. 2");
     ASSERT_EQ(rows.size(), expected.size());
     for (size_t i = 0; i < rows.size(); ++i)
         EXPECT_EQ(rows[i], expected[i]) << "row " << i;

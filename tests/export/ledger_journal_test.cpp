@@ -24,7 +24,7 @@ TEST(LedgerJournal, OpensTheDayBeforeTheEarliestEntryAndBooksEachKind) {
                      {"PAY", "PAY", "Salary"},
                      {"AUTO", "GAS", "Gas: oil"}},
                     "Checking", 50000);
-    EXPECT_EQ(LedgerJournal(ReadDataFolder(dir.Path()), {2026, 1, 1}),
+    EXPECT_EQ(LedgerJournal({ReadDataFolder(dir.Path())}, {2026, 1, 1}),
               "; A qmx register, exported by qmxexport.\n"
               "\n"
               "commodity 1000.00\n"
@@ -75,7 +75,7 @@ TEST(LedgerJournal, AnEmptyRegisterOpensTodayWithTheBookBalance) {
     TempDir dir;
     WriteDataFolder(dir, {{"*1001", "13-45-88", 500, "", "deleted, badly dated", false}}, {}, "",
                     12345);
-    EXPECT_EQ(LedgerJournal(ReadDataFolder(dir.Path()), {2026, 7, 4}),
+    EXPECT_EQ(LedgerJournal({ReadDataFolder(dir.Path())}, {2026, 7, 4}),
               "; A qmx register, exported by qmxexport.\n"
               "\n"
               "commodity 1000.00\n"

@@ -32,11 +32,13 @@ TEST(QmxExport, WithoutADirectoryItExportsTheOneTheSettingsName) {
     dir.Write("qmxUSERS.DTA", BytesOf(settings));
     ProgramResult csv = RunProgram({QMXEXPORT_BINARY, "--format=csv"}, dir.Path());
     ASSERT_EQ(csv.ExitCode, 0) << csv.Err;
-    EXPECT_EQ(csv.Out,
-              "date,kind,check number,description,code,family,definition,amount,cleared,deleted\r\n"
-              "1988-03-01,opening,,Opening balance,,,,0.00,true,false\r\n"
-              "1988-03-02,check,1001,Grocer,FOOD,HOME,Groceries,-25.00,true,false\r\n"
-              "1988-03-03,check,1002,gone,FOOD,HOME,Groceries,-9.99,false,true\r\n");
+    EXPECT_EQ(
+        csv.Out,
+        "date,kind,check "
+        "number,description,code,family,definition,amount,cleared,deleted,account\r\n"
+        "1988-03-01,opening,,Opening balance,,,,0.00,true,false,Assets:Checking\r\n"
+        "1988-03-02,check,1001,Grocer,FOOD,HOME,Groceries,-25.00,true,false,Assets:Checking\r\n"
+        "1988-03-03,check,1002,gone,FOOD,HOME,Groceries,-9.99,false,true,Assets:Checking\r\n");
 }
 
 TEST(QmxExport, AFailureWritesOnlyAMessage) {
@@ -93,7 +95,6 @@ TEST(QmxExport, WrongArgumentsAreToldWithTheUsage) {
         {{"--format", "qif"}, "qmxexport: the format is ledger or csv, not qif\n"},
         {{"--format"}, "qmxexport: --format needs ledger or csv\n"},
         {{"-x"}, "qmxexport: unknown option -x\n"},
-        {{"a", "b"}, "qmxexport: only one directory can be exported at a time\n"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> argv = {QMXEXPORT_BINARY};
@@ -102,7 +103,7 @@ TEST(QmxExport, WrongArgumentsAreToldWithTheUsage) {
         EXPECT_EQ(run.ExitCode, 2) << c.Message;
         EXPECT_EQ(run.Out, "");
         EXPECT_TRUE(run.Err.starts_with(std::string(c.Message) +
-                                        "usage: qmxexport [--format ledger|csv] [DIR]\n"))
+                                        "usage: qmxexport [--format ledger|csv] [DIR...]\n"))
             << run.Err;
     }
 }
@@ -136,4 +137,37 @@ TEST(QmxExport, ADayItsMonthDoesNotHaveIsWarnedOfAndTheJournalStillChecks) {
         << run.Out;
     ProgramResult check = RunProgram({"hledger", "-f", "-", "check"}, "", run.Out);
     EXPECT_EQ(check.ExitCode, 0) << check.Err;
+}
+
+TEST(QmxExport, SeveralFoldersMakeOneJournalWithEachAccountAndItsBalance) {
+    TempDir checking, savings, other;
+    std::filesystem::create_directory(other.Path() + "/2025");
+    WriteDataFolder(checking, {{"1001", "03-02-26", 2500, "FOOD", "Grocer", true}},
+                    {{"HOME", "FOOD", "Groceries"}}, "Checking", 100000);
+    WriteDataFolder(savings, {{"Deposit ", "01-15-26", 50000, "", "Interest", false}}, {},
+                    "Savings", 500000);
+    // Written in the current directory, moved into a folder named for the year.
+    WriteDataFolder(other, {{"Machine ", "02-01-26", 4000, "FOOD", "Market", false}},
+                    {{"HOME", "FOOD", "Groceries"}}, "Checking", 20000);
+    for (const char* name : {"qmxUSERS.DTA", "qmxENTRY.DTA", "qmxACCTS.DTA", "qmxEXPEN.DTA"})
+        std::filesystem::rename(other.Path() + "/" + name, other.Path() + "/2025/" + name);
+    ProgramResult run =
+        RunProgram({QMXEXPORT_BINARY, checking.Path(), savings.Path(), other.Path() + "/2025"});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    ProgramResult balance =
+        RunProgram({"hledger", "-f", "-", "balance", "--flat", "--no-total", "Assets", "-O", "csv"},
+                   "", run.Out);
+    ASSERT_EQ(balance.ExitCode, 0) << balance.Err;
+    // Two accounts named Checking are told apart by their folders' names.
+    std::string checkingFolder = checking.Path().substr(checking.Path().rfind('/') + 1);
+    EXPECT_NE(balance.Out.find("\"Assets:Checking:" + checkingFolder + "\",\"975.00\""),
+              std::string::npos)
+        << balance.Out;
+    EXPECT_NE(balance.Out.find("\"Assets:Checking:2025\",\"160.00\""), std::string::npos)
+        << balance.Out;
+    EXPECT_NE(balance.Out.find("\"Assets:Savings\",\"5500.00\""), std::string::npos) << balance.Out;
+    for (const char* check : {"ordereddates", "accounts"}) {
+        ProgramResult checked = RunProgram({"hledger", "-f", "-", "check", check}, "", run.Out);
+        EXPECT_EQ(checked.ExitCode, 0) << check << ": " << checked.Err;
+    }
 }
