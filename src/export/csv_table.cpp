@@ -7,17 +7,17 @@
 
 std::string CsvTable(const std::vector<DataFolder>& folders, const CalendarDate& today) {
     std::string out = "date,kind,check number,description,code,family,definition,amount,cleared,"
-                      "deleted,account\r\n";
+                      "deleted,account,category\r\n";
     std::vector<std::string> accounts = AssetAccounts(folders);
     for (size_t i = 0; i < folders.size(); ++i) {
         const DataFolder& folder = folders[i];
-        std::string account = "," + CsvField(accounts[i]) + "\r\n";
+        std::string account = "," + CsvField(accounts[i]);
         std::vector<ExportedEntry> entries = ExportedEntries(folder, true);
         // The opening row, as the journal opens, so that the rows a reader keeps (not deleted,
         // no assignment) sum to the book balance.
         OpeningBalance opening = OpeningOf(folder, entries, today);
         out += IsoDate(opening.Date) + ",opening,,Opening balance,,,," + CentsText(opening.Cents) +
-               ",true,false" + account;
+               ",true,false" + account + "," + CsvField(OpeningAccount) + "\r\n";
         for (const ExportedEntry& e : entries) {
             std::string family, definition;
             if (e.Definition) {
@@ -36,7 +36,7 @@ std::string CsvTable(const std::vector<DataFolder>& folders, const CalendarDate&
                                                e.Deleted ? "true" : "false"};
             for (size_t f = 0; f < fields.size(); ++f)
                 out += (f ? "," : "") + CsvField(fields[f]);
-            out += account;
+            out += account + "," + CsvField(CategoryAccount(e)) + "\r\n";
         }
     }
     return out;

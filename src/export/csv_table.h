@@ -1,6 +1,7 @@
 // The registers as one CSV table (RFC 4180, UTF-8): a header line, then for each folder the
 // opening balance as a row of its own kind and one line per entry in file order, deleted
-// entries included, each with the asset account of its folder.
+// entries included, each with the asset account of its folder and the account of its other
+// side, as the journal books it (share/qmx.csv.rules lets hledger read it so).
 #pragma once
 
 #include "export/export_text.h"

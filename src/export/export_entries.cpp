@@ -91,6 +91,13 @@ OpeningBalance OpeningOf(const DataFolder& folder, const std::vector<ExportedEnt
     return opening;
 }
 
+std::string CategoryAccount(const ExportedEntry& e) {
+    const char* root = e.Kind == EntryClass::Deposit ? "Income:" : "Expenses:";
+    if (!e.Definition) return std::string(root) + "Unknown";
+    return root + AccountPart(Cp437ToUtf8(e.Definition->Family.Text()), "(no family)") + ":" +
+           AccountPart(Cp437ToUtf8(e.Definition->Definition.Text()), "(no definition)");
+}
+
 std::vector<std::string> AssetAccounts(const std::vector<DataFolder>& folders) {
     std::vector<std::string> names;
     for (const DataFolder& f : folders)

@@ -48,6 +48,16 @@ struct OpeningBalance {
 OpeningBalance OpeningOf(const DataFolder& folder, const std::vector<ExportedEntry>& entries,
                          const CalendarDate& today);
 
+// The accounts of the other side: the opening balance's, and the one an assignment (or an
+// entry of no kind) books against, since neither moves the bank balance.
+inline constexpr const char* OpeningAccount = "Equity:Opening Balances";
+inline constexpr const char* AssignedAccount = "Equity:Assigned";
+
+// The category account an entry books to: Income:<family>:<definition> for a deposit,
+// Expenses:<family>:<definition> for the rest, Income:Unknown or Expenses:Unknown for a code
+// that finds no definition.
+std::string CategoryAccount(const ExportedEntry& e);
+
 // The asset account of each folder's bank account, in folder order: "Assets:<account name>",
 // and where two folders hold accounts of one name, each told apart by its folder's name
 // beneath it ("Assets:Checking:2025").

@@ -8,9 +8,6 @@
 #include <vector>
 
 namespace {
-constexpr const char* OpeningAccount = "Equity:Opening Balances";
-// An assignment books an amount to a category without moving the bank balance.
-constexpr const char* AssignedAccount = "Equity:Assigned";
 constexpr size_t AmountColumn = 64; // where the amounts of the postings end
 
 struct Posting {
@@ -30,13 +27,6 @@ struct Transaction {
 size_t Columns(const std::string& utf8) {
     return size_t(std::count_if(utf8.begin(), utf8.end(),
                                 [](char c) { return (uint8_t(c) & 0xC0) != 0x80; }));
-}
-
-std::string CategoryAccount(const ExportedEntry& e) {
-    const char* root = e.Kind == EntryClass::Deposit ? "Income:" : "Expenses:";
-    if (!e.Definition) return std::string(root) + "Unknown";
-    return root + AccountPart(Cp437ToUtf8(e.Definition->Family.Text()), "(no family)") + ":" +
-           AccountPart(Cp437ToUtf8(e.Definition->Definition.Text()), "(no definition)");
 }
 
 Transaction EntryTransaction(const ExportedEntry& e, const std::string& assets) {

@@ -22,6 +22,7 @@ const char* const InstalledFiles[] = {
     "bin/qmxexport",
     "bin/qmximport",
     "share/qmx/QMXHELP.DTA",
+    "share/qmx/qmx.csv.rules",
     "share/man/man1/qmx.1.gz",
     "share/man/man1/qmxconv.1.gz",
     "share/man/man1/qmxexport.1.gz",

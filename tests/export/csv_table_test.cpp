@@ -20,13 +20,17 @@ TEST(CsvTable, OneLinePerEntryDeletedOnesIncluded) {
     EXPECT_EQ(
         CsvTable({ReadDataFolder(dir.Path())}, {2026, 1, 1}),
         "date,kind,check "
-        "number,description,code,family,definition,amount,cleared,deleted,account\r\n"
-        "1988-03-01,opening,,Opening balance,,,,0.00,true,false,Assets:Checking\r\n"
+        "number,description,code,family,definition,amount,cleared,deleted,account,category\r\n"
+        "1988-03-01,opening,,Opening balance,,,,0.00,true,false,Assets:Checking,Equity:Opening "
+        "Balances\r\n"
         "1988-03-02,check,1001,\"Grocer, "
-        "\"\"best\"\"\",FOOD,HOME,Groceries,-25.00,true,false,Assets:Checking\r\n"
-        "2000-01-01,deposit,,\"  Salary\",,,\" Undefined \",1000.00,false,false,Assets:Checking\r\n"
-        "1999-12-31,check,1002,gone♪◙,GAS,AUTO,Gas,-9.99,false,true,Assets:Checking\r\n"
-        "1988-03-05,assign,,Budget,NONE,,,12.00,true,false,Assets:Checking\r\n");
+        "\"\"best\"\"\",FOOD,HOME,Groceries,-25.00,true,false,Assets:Checking,Expenses:HOME:"
+        "Groceries\r\n"
+        "2000-01-01,deposit,,\"  Salary\",,,\" Undefined "
+        "\",1000.00,false,false,Assets:Checking,Income:(no family):Undefined\r\n"
+        "1999-12-31,check,1002,gone♪◙,GAS,AUTO,Gas,-9.99,false,true,Assets:Checking,Expenses:AUTO:"
+        "Gas\r\n"
+        "1988-03-05,assign,,Budget,NONE,,,12.00,true,false,Assets:Checking,Expenses:Unknown\r\n");
 }
 
 TEST(CsvTable, ADayItsMonthDoesNotHaveIsExportedOnTheMonthsLastDayWithAWarning) {

@@ -353,12 +353,26 @@ TEST_F(ExportPeers, TheCsvReadsBackIntoTheSameEntries) {
     for (size_t i = 0; i < expected.size(); ++i)
         expected[i].push_back(i == 0 ? "account" : "Assets:Our \"joint\", acct. 2");
     ASSERT_EQ(rows.size(), expected.size());
-    for (size_t i = 0; i < rows.size(); ++i)
-        EXPECT_EQ(rows[i], expected[i]) << "row " << i;
+    // The last column, the category account, is the journal's: the next test reads it so.
+    for (size_t i = 0; i < rows.size(); ++i) {
+        ASSERT_EQ(rows[i].size(), 12u) << "row " << i;
+        EXPECT_EQ(std::vector<std::string>(rows[i].begin(), rows[i].end() - 1), expected[i])
+            << "row " << i;
+    }
     // The rows a reader keeps, those that move the balance, sum to the book balance.
     double sum = 0;
     for (size_t i = 1; i < rows.size(); ++i)
         if (rows[i][9] == "false" && rows[i][1] != "assign" && rows[i][1] != "other")
             sum += CentsOf(rows[i][7]);
     EXPECT_EQ(sum, BookBalance);
+}
+
+TEST_F(ExportPeers, HledgerReadsTheCsvWithTheShippedRulesIntoTheJournalsBalances) {
+    std::string csv = Dir.Path() + "/export.csv";
+    std::ofstream(csv, std::ios::binary) << Export("csv");
+    std::string journal = WriteJournal();
+    Balances fromJournal = HledgerBalances(journal, {});
+    Balances fromCsv = HledgerBalances(csv, {"--rules-file", QMX_CSV_RULES});
+    EXPECT_FALSE(fromJournal.empty());
+    EXPECT_EQ(fromCsv, fromJournal);
 }

@@ -35,10 +35,13 @@ TEST(QmxExport, WithoutADirectoryItExportsTheOneTheSettingsName) {
     EXPECT_EQ(
         csv.Out,
         "date,kind,check "
-        "number,description,code,family,definition,amount,cleared,deleted,account\r\n"
-        "1988-03-01,opening,,Opening balance,,,,0.00,true,false,Assets:Checking\r\n"
-        "1988-03-02,check,1001,Grocer,FOOD,HOME,Groceries,-25.00,true,false,Assets:Checking\r\n"
-        "1988-03-03,check,1002,gone,FOOD,HOME,Groceries,-9.99,false,true,Assets:Checking\r\n");
+        "number,description,code,family,definition,amount,cleared,deleted,account,category\r\n"
+        "1988-03-01,opening,,Opening balance,,,,0.00,true,false,Assets:Checking,Equity:Opening "
+        "Balances\r\n"
+        "1988-03-02,check,1001,Grocer,FOOD,HOME,Groceries,-25.00,true,false,Assets:Checking,"
+        "Expenses:HOME:Groceries\r\n"
+        "1988-03-03,check,1002,gone,FOOD,HOME,Groceries,-9.99,false,true,Assets:Checking,Expenses:"
+        "HOME:Groceries\r\n");
 }
 
 TEST(QmxExport, AFailureWritesOnlyAMessage) {
