@@ -58,7 +58,18 @@ Transaction EntryTransaction(const ExportedEntry& e, const std::string& assets) 
     return t;
 }
 
-void AppendTransaction(std::string& out, const Transaction& t) {
+// An amount as the journal writes it: a code of letters (EUR) after the number, as both peers
+// print such codes, any other symbol ($) before it; none for a bare number.
+std::string AmountText(double cents, const std::string& commodity) {
+    std::string number = CentsText(cents);
+    if (commodity.empty()) return number;
+    bool letters = std::all_of(commodity.begin(), commodity.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    });
+    return letters ? number + " " + commodity : commodity + number;
+}
+
+void AppendTransaction(std::string& out, const Transaction& t, const std::string& commodity) {
     out += "\n" + IsoDate(t.Date);
     if (t.Cleared) out += " *";
     if (!t.Code.empty())
@@ -69,7 +80,7 @@ void AppendTransaction(std::string& out, const Transaction& t) {
     out += "\n";
     if (!t.Comment.empty()) out += "    ; " + t.Comment + "\n";
     for (const Posting& p : t.Postings) {
-        std::string amount = CentsText(p.Cents);
+        std::string amount = AmountText(p.Cents, commodity);
         size_t used = 4 + Columns(p.Account) + amount.size();
         out += "    " + p.Account +
                std::string(used + 2 <= AmountColumn ? AmountColumn - used : 2, ' ') + amount + "\n";
@@ -77,7 +88,8 @@ void AppendTransaction(std::string& out, const Transaction& t) {
 }
 } // namespace
 
-std::string LedgerJournal(const std::vector<DataFolder>& folders, const CalendarDate& today) {
+std::string LedgerJournal(const std::vector<DataFolder>& folders, const CalendarDate& today,
+                          const std::string& commodity) {
     std::vector<std::string> assets = AssetAccounts(folders);
     std::vector<Transaction> transactions;
     for (size_t i = 0; i < folders.size(); ++i) {
@@ -102,10 +114,13 @@ std::string LedgerJournal(const std::vector<DataFolder>& folders, const Calendar
     for (const Transaction& t : transactions)
         for (const Posting& p : t.Postings)
             accounts.insert(p.Account);
-    std::string out = "; A qmx register, exported by qmxexport.\n\ncommodity 1000.00\n";
+    // The commodity's format, so that both peers show two decimals (ledger keeps no format for
+    // a bare number, and needs a commodity for it).
+    std::string out = "; A qmx register, exported by qmxexport.\n\ncommodity " +
+                      AmountText(100000, commodity) + "\n";
     for (const std::string& account : accounts)
         out += "account " + account + "\n";
     for (const Transaction& t : transactions)
-        AppendTransaction(out, t);
+        AppendTransaction(out, t, commodity);
     return out;
 }

@@ -14,5 +14,7 @@
 
 // The journal of the folders' registers, each bank account with its own asset account and
 // opening transaction, the categories shared by name; today dates the opening transaction
-// of an empty register. Throws ExportFailure for an entry it cannot date.
-std::string LedgerJournal(const std::vector<DataFolder>& folders, const CalendarDate& today);
+// of an empty register; every amount carries commodity ("" for none: bare numbers). Throws
+// ExportFailure for an entry it cannot date.
+std::string LedgerJournal(const std::vector<DataFolder>& folders, const CalendarDate& today,
+                          const std::string& commodity = "");

@@ -16,10 +16,12 @@
 
 namespace {
 const ProgramUsage Usage = {
-    "qmxexport", "[--format ledger|csv] [DIR...]",
+    "qmxexport", "[--format ledger|csv] [--commodity SYM] [DIR...]",
     "Writes the registers of the qmx data directories DIR... (by default the one qmxUSERS.DTA\n"
     "of the current directory names) on standard output, as one ledger journal or CSV table.\n\n"
-    "  --format ledger|csv  the form of the export (ledger by default)"};
+    "  --format ledger|csv  the form of the export (ledger by default)\n"
+    "  --commodity SYM      the journal's amounts in SYM, such as $ or EUR (ledger shows two\n"
+    "                       decimals only for a commodity)"};
 
 [[noreturn]] void Fail(int code, const std::string& message) {
     std::fprintf(stderr, "qmxexport: %s\n", message.c_str());
@@ -52,6 +54,7 @@ void HostExit(int, const std::string& message) {
 int main(int argc, char** argv) {
     std::string format = "ledger";
     std::vector<std::string> dirs;
+    std::string commodity;
     bool options = true;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -62,6 +65,11 @@ int main(int argc, char** argv) {
             format = argv[i];
         } else if (options && arg.starts_with("--format=")) {
             format = arg.substr(9);
+        } else if (options && arg == "--commodity") {
+            if (++i == argc) UsageError(Usage, "--commodity needs a symbol, such as $ or EUR");
+            commodity = argv[i];
+        } else if (options && arg.starts_with("--commodity=")) {
+            commodity = arg.substr(12);
         } else if (options && arg.size() > 1 && arg[0] == '-') {
             AnswerOption(arg, Usage);
         } else {
@@ -70,13 +78,18 @@ int main(int argc, char** argv) {
     }
     if (format != "ledger" && format != "csv")
         UsageError(Usage, "the format is ledger or csv, not " + format);
+    // A symbol the peers would read as part of a number, a comment or a second field.
+    if (commodity.find_first_of("0123456789.,-+ \t;\"@*()=") != std::string::npos)
+        UsageError(Usage, "a commodity is a symbol such as $ or EUR, without digits, blanks or "
+                          "signs, not " +
+                              commodity);
     try {
         if (dirs.empty()) dirs.push_back(DefaultDataDir());
         std::vector<DataFolder> folders;
         for (const std::string& dir : dirs)
             folders.push_back(ReadDataFolder(dir));
-        std::string out =
-            format == "csv" ? CsvTable(folders, Today()) : LedgerJournal(folders, Today());
+        std::string out = format == "csv" ? CsvTable(folders, Today())
+                                          : LedgerJournal(folders, Today(), commodity);
         for (DataFolder& folder : folders) {
             for (const std::string& warning : DateWarnings(folder))
                 folder.Warnings.push_back(warning);

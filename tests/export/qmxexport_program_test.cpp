@@ -98,6 +98,9 @@ TEST(QmxExport, WrongArgumentsAreToldWithTheUsage) {
         {{"--format", "qif"}, "qmxexport: the format is ledger or csv, not qif\n"},
         {{"--format"}, "qmxexport: --format needs ledger or csv\n"},
         {{"-x"}, "qmxexport: unknown option -x\n"},
+        {{"--commodity", "1x"},
+         "qmxexport: a commodity is a symbol such as $ or EUR, without digits, blanks or signs, "
+         "not 1x\n"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> argv = {QMXEXPORT_BINARY};
@@ -105,8 +108,9 @@ TEST(QmxExport, WrongArgumentsAreToldWithTheUsage) {
         ProgramResult run = RunProgram(argv);
         EXPECT_EQ(run.ExitCode, 2) << c.Message;
         EXPECT_EQ(run.Out, "");
-        EXPECT_TRUE(run.Err.starts_with(std::string(c.Message) +
-                                        "usage: qmxexport [--format ledger|csv] [DIR...]\n"))
+        EXPECT_TRUE(run.Err.starts_with(
+            std::string(c.Message) +
+            "usage: qmxexport [--format ledger|csv] [--commodity SYM] [DIR...]\n"))
             << run.Err;
     }
 }
@@ -172,5 +176,27 @@ TEST(QmxExport, SeveralFoldersMakeOneJournalWithEachAccountAndItsBalance) {
     for (const char* check : {"ordereddates", "accounts"}) {
         ProgramResult checked = RunProgram({"hledger", "-f", "-", "check", check}, "", run.Out);
         EXPECT_EQ(checked.ExitCode, 0) << check << ": " << checked.Err;
+    }
+}
+
+TEST(QmxExport, ACommodityMakesBothPeersShowTwoDecimals) {
+    TempDir dir;
+    WriteDataFolder(dir, {{"1001", "03-02-26", 4510, "FOOD", "Grocer", true}},
+                    {{"HOME", "FOOD", "Groceries"}}, "Checking", 50000);
+    const struct {
+        const char* Commodity;
+        const char* Shown; // the grocer's amount as both peers show it
+    } cases[] = {{"$", "$45.10"}, {"EUR", "45.10 EUR"}};
+    for (const auto& c : cases) {
+        ProgramResult run = RunProgram({QMXEXPORT_BINARY, "--commodity", c.Commodity, dir.Path()});
+        ASSERT_EQ(run.ExitCode, 0) << run.Err;
+        for (const char* peer : {"ledger", "hledger"}) {
+            ProgramResult balance =
+                RunProgram({peer, "-f", "-", "balance", "Groceries"}, "", run.Out);
+            EXPECT_EQ(balance.ExitCode, 0) << peer << ": " << balance.Err;
+            EXPECT_NE(balance.Out.find(c.Shown), std::string::npos) << peer << ":\n" << balance.Out;
+        }
+        ProgramResult strict = RunProgram({"hledger", "-f", "-", "check", "--strict"}, "", run.Out);
+        EXPECT_EQ(strict.ExitCode, 0) << c.Commodity << ": " << strict.Err;
     }
 }
