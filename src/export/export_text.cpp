@@ -65,6 +65,16 @@ bool TwoDigits(std::string_view text, size_t at, int& value) {
     value = (a - '0') * 10 + (b - '0');
     return true;
 }
+
+// The numbers of "MM-DD-YY", the year 00-68 read as 20YY and 69-99 as 19YY; false for any
+// other shape.
+bool DateParts(std::string_view text, int& month, int& day, int& year) {
+    if (text.size() != 8 || text[2] != '-' || text[5] != '-') return false;
+    if (!TwoDigits(text, 0, month) || !TwoDigits(text, 3, day) || !TwoDigits(text, 6, year))
+        return false;
+    year += year <= 68 ? 2000 : 1900;
+    return true;
+}
 } // namespace
 
 std::string Cp437ToUtf8(std::string_view bytes) {
@@ -93,10 +103,7 @@ std::string CentsText(double cents) {
 
 bool ParseEntryDate(std::string_view text, CalendarDate& date) {
     int month = 0, day = 0, year = 0;
-    if (text.size() != 8 || text[2] != '-' || text[5] != '-') return false;
-    if (!TwoDigits(text, 0, month) || !TwoDigits(text, 3, day) || !TwoDigits(text, 6, year))
-        return false;
-    year += year <= 68 ? 2000 : 1900;
+    if (!DateParts(text, month, day, year)) return false;
     if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month)) return false;
     date = {year, month, day};
     return true;
@@ -104,10 +111,7 @@ bool ParseEntryDate(std::string_view text, CalendarDate& date) {
 
 bool ParseDateAtMonthEnd(std::string_view text, CalendarDate& date) {
     int month = 0, day = 0, year = 0;
-    if (text.size() != 8 || text[2] != '-' || text[5] != '-') return false;
-    if (!TwoDigits(text, 0, month) || !TwoDigits(text, 3, day) || !TwoDigits(text, 6, year))
-        return false;
-    year += year <= 68 ? 2000 : 1900;
+    if (!DateParts(text, month, day, year)) return false;
     if (month < 1 || month > 12 || day <= DaysInMonth(year, month) || day > 31) return false;
     date = {year, month, DaysInMonth(year, month)};
     return true;

@@ -3,6 +3,7 @@
 //
 // libcsv tells no positions, so the file is handed to it one physical line at a time: a record
 // begins on the first line that is not blank after the line where the one before it ended.
+#include "import/import_text.h"
 #include "import/posted_days.h"
 #include "import/statement.h"
 #include "import/statement_text.h"
@@ -47,12 +48,6 @@ struct ParserFree {
         delete parser;
     }
 };
-
-std::string Trimmed(std::string_view text) {
-    size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    return std::string(text.substr(first, text.find_last_not_of(" \t") - first + 1));
-}
 
 class CsvReader {
   public:
@@ -126,7 +121,7 @@ class CsvReader {
         auto field = [&](int column) -> const std::string& { return record.Fields[column - 1]; };
         StatementLine line;
         line.Where = "line " + std::to_string(n);
-        line.Posted = Day(n, Trimmed(field(rules_.Date)));
+        line.Posted = Day(n, std::string(Trimmed(field(rules_.Date), " \t")));
         if (rules_.Amount) {
             line.Cents = Cents(n, "the amount", field(rules_.Amount), true);
         } else {
@@ -138,7 +133,7 @@ class CsvReader {
         }
         line.Payee = field(rules_.Description);
         if (rules_.Check) {
-            std::string check = Trimmed(field(rules_.Check));
+            std::string check(Trimmed(field(rules_.Check), " \t"));
             if (!std::all_of(check.begin(), check.end(),
                              [](char c) { return c >= '0' && c <= '9'; }))
                 Refuse(n, "the check number \"" + ShownText(check) + "\" is not a number");
@@ -172,7 +167,7 @@ class CsvReader {
     // negative.
     int64_t Cents(int n, const std::string& what, const std::string& text,
                   bool signedAmount) const {
-        std::string number = Trimmed(text);
+        std::string number(Trimmed(text, " \t"));
         if (!signedAmount && number.empty()) return 0;
         CentsReading amount = ReadCents(number, rules_.DecimalMark, false);
         if (amount.Problem.empty() && !signedAmount && (amount.Cents < 0 || number[0] == '-'))

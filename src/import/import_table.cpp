@@ -18,12 +18,6 @@ constexpr Section Sections[] = {{LineOutcome::Cleared, "Cleared"},
                                 {LineOutcome::Skipped, "Skipped"},
                                 {LineOutcome::Conflict, "Conflicts"}};
 
-std::string Trimmed(std::string text) {
-    text.erase(text.find_last_not_of(' ') + 1);
-    text.erase(0, text.find_first_not_of(' '));
-    return text;
-}
-
 std::string RightAligned(const std::string& text, size_t width) {
     return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
 }

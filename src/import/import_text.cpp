@@ -51,11 +51,6 @@ void AppendUtf8(std::string& out, char32_t ch) {
     }
 }
 
-std::string_view Trimmed(std::string_view text) {
-    size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 } // namespace
 
 std::string RegisterDescription(std::string_view payee) {
@@ -113,4 +108,10 @@ std::string MoneyText(int64_t cents) {
     }
     int rest = int(magnitude % 100);
     return (cents < 0 ? "-" : "") + text + "." + char('0' + rest / 10) + char('0' + rest % 10);
+}
+
+std::string_view Trimmed(std::string_view text, std::string_view blanks) {
+    size_t first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }

@@ -11,6 +11,8 @@
 // code page lacks (or a byte that is not UTF-8) as "?", control characters as blanks; without
 // surrounding blanks and cut to the 35 characters a description holds.
 std::string RegisterDescription(std::string_view payee);
+// The text without the blanks (by default spaces; a statement's fields also lose tabs) around it.
+std::string_view Trimmed(std::string_view text, std::string_view blanks = " ");
 // Code page 437 bytes as UTF-8; the control codes become the PC's glyphs.
 std::string Cp437Text(std::string_view bytes);
 // A description without surrounding blanks and with its letters in upper case (A to Z only):

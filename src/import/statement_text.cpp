@@ -1,6 +1,7 @@
 // Reading a statement file, and its amounts without going through binary floating point.
 #include "import/statement_text.h"
 
+#include "import/import_text.h"
 #include "import/statement.h"
 #include "records/run_error.h"
 
@@ -15,11 +16,6 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-std::string_view Trimmed(std::string_view text) {
-    size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
 } // namespace
 
 std::string ReadStatementText(const std::string& path) {
@@ -39,7 +35,7 @@ std::string ReadStatementText(const std::string& path) {
 }
 
 CentsReading ReadCents(std::string_view text, char decimalMark, bool roundToCents) {
-    std::string_view number = Trimmed(text);
+    std::string_view number = Trimmed(text, " \t");
     bool negative = false;
     size_t at = 0;
     if (at < number.size() && (number[at] == '-' || number[at] == '+'))

@@ -3,7 +3,6 @@
 #include "e2e/tmux_harness.h"
 #include "export/program_run.h"
 
-#include <dirent.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -11,15 +10,6 @@ const char* const Programs[] = {QMX_BINARY, QMXCONV_BINARY, QMXEXPORT_BINARY, QM
 
 std::string BaseName(const std::string& path) {
     return path.substr(path.rfind('/') + 1);
-}
-
-int EntriesIn(const std::string& dir) {
-    int count = 0;
-    DIR* d = opendir(dir.c_str());
-    while (dirent* e = readdir(d))
-        count += std::string(e->d_name) != "." && std::string(e->d_name) != "..";
-    closedir(d);
-    return count;
 }
 
 // Without TERM: a program that reached for the terminal would fail instead of answering.

@@ -8,24 +8,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <dirent.h>
-#include <fstream>
 #include <gtest/gtest.h>
 
 namespace {
-int EntriesIn(const std::string& dir) {
-    int count = 0;
-    DIR* d = opendir(dir.c_str());
-    while (dirent* e = readdir(d))
-        count += std::string(e->d_name) != "." && std::string(e->d_name) != "..";
-    closedir(d);
-    return count;
-}
-
-void WriteFile(const std::string& path, const void* bytes, size_t size) {
-    std::ofstream(path, std::ios::binary)
-        .write(static_cast<const char*>(bytes), std::streamsize(size));
-}
 
 EntryRec Entry(const char* item, const char* date, double cents, const char* code) {
     EntryRec e{};
@@ -40,24 +25,24 @@ EntryRec Entry(const char* item, const char* date, double cents, const char* cod
 // A checking account with two definitions and three entries, and the help pages.
 void WriteHousehold(const std::string& dir) {
     std::vector<unsigned char> help = ReadFileBytes(QMX_HELP_FILE);
-    WriteFile(dir + "/QMXHELP.DTA", help.data(), help.size());
+    WriteBytes(dir + "/QMXHELP.DTA", help.data(), help.size());
     UserSettings settings = DefaultSettings();
-    WriteFile(dir + "/qmxUSERS.DTA", &settings, sizeof settings);
+    WriteBytes(dir + "/qmxUSERS.DTA", &settings, sizeof settings);
     ExpenseDef defs[2] = {};
     defs[0].Definition.Set(" Undefined ");
     defs[1].Family.Set("HOME");
     defs[1].IdCode.Set("FOOD");
     defs[1].Definition.Set("Groceries");
-    WriteFile(dir + "/qmxEXPEN.DTA", defs, sizeof defs);
+    WriteBytes(dir + "/qmxEXPEN.DTA", defs, sizeof defs);
     EntryRec entries[3] = {Entry("Deposit ", "06-01-26", 150000, ""),
                            Entry("1001", "06-03-26", 4250, "FOOD"),
                            Entry("1002", "06-09-26", 999, "FOOD")};
-    WriteFile(dir + "/qmxENTRY.DTA", entries, sizeof entries);
+    WriteBytes(dir + "/qmxENTRY.DTA", entries, sizeof entries);
     AccountRec account{};
     account.AccountName.Set("Checking");
     account.Balance = ToReal6(150000 - 4250 - 999);
     account.NextCheck = ToReal6(1003);
-    WriteFile(dir + "/qmxACCTS.DTA", &account, sizeof account);
+    WriteBytes(dir + "/qmxACCTS.DTA", &account, sizeof account);
 }
 
 struct View {
@@ -140,7 +125,7 @@ TEST(Terminal, EveryScreenAt80x24ShowsAllBut1RowWithNothingToRead) {
                 WriteHousehold(dir);
             } else {
                 std::vector<unsigned char> help = ReadFileBytes(QMX_HELP_FILE);
-                WriteFile(dir + "/QMXHELP.DTA", help.data(), help.size());
+                WriteBytes(dir + "/QMXHELP.DTA", help.data(), help.size());
             }
         }
         TmuxSession tall{{QMX_BINARY}, work25.Path, 25};

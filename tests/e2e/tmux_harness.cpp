@@ -339,3 +339,10 @@ std::string RowCells(const std::string& row, int col, int count) {
         i += Utf8Length(static_cast<unsigned char>(row[i]));
     return row.substr(start, i - start);
 }
+
+int EntriesIn(const std::string& dir) {
+    int count = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir))
+        ++count;
+    return count;
+}

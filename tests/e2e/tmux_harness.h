@@ -92,6 +92,8 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
 // The bytes of a file; empty when it cannot be read.
 std::vector<unsigned char> ReadFileBytes(const std::string& path);
 bool FileExistsAt(const std::string& path);
+// How many names a directory holds, "." and ".." left out.
+int EntriesIn(const std::string& dir);
 
 // The UTF-8 text of cells [col, col + count) of a captured row (0-based column).
 std::string RowCells(const std::string& row, int col, int count);
