@@ -19,27 +19,48 @@
 
 namespace {
 struct Record {
-    int Line = 0; // where it begins
-    std::vector<std::string> Fields;
+    int Line = 0;      // where it begins
+    size_t First = 0;  // its first field in Gathered::Ends
+    size_t Fields = 0; // how many it has
 };
 
 // What libcsv's callbacks gather; the records are read after it has returned, so that no
-// exception passes through it.
+// exception passes through it. The fields are kept one after another in one buffer.
 struct Gathered {
-    std::vector<std::string> Fields;
+    std::string Chars;
+    std::vector<size_t> Ends; // where each field ends in Chars
     std::vector<Record> Records;
+    size_t RecordFirst = 0; // the first field of the record being read
     int RecordLine = 0;
+
+    std::string_view Field(const Record& record, int column) const {
+        size_t n = record.First + size_t(column) - 1;
+        size_t begin = n == 0 ? 0 : Ends[n - 1];
+        return std::string_view(Chars).substr(begin, Ends[n] - begin);
+    }
+
+    // Drops the records taken, keeping the fields of one still being read.
+    void Taken() {
+        Records.clear();
+        size_t begin = RecordFirst == 0 ? 0 : Ends[RecordFirst - 1];
+        Chars.erase(0, begin);
+        Ends.erase(Ends.begin(), Ends.begin() + ptrdiff_t(RecordFirst));
+        for (size_t& end : Ends)
+            end -= begin;
+        RecordFirst = 0;
+    }
 };
 
 void OnField(void* data, size_t size, void* gathered) {
     auto* g = static_cast<Gathered*>(gathered);
-    g->Fields.push_back(size ? std::string(static_cast<const char*>(data), size) : std::string());
+    if (size) g->Chars.append(static_cast<const char*>(data), size);
+    g->Ends.push_back(g->Chars.size());
 }
 
 void OnRecordEnd(int, void* gathered) {
     auto* g = static_cast<Gathered*>(gathered);
-    g->Records.push_back({g->RecordLine, std::move(g->Fields)});
-    g->Fields.clear();
+    g->Records.push_back({g->RecordLine, g->RecordFirst, g->Ends.size() - g->RecordFirst});
+    g->RecordFirst = g->Ends.size();
 }
 
 struct ParserFree {
@@ -109,16 +130,16 @@ class CsvReader {
 
     void TakeRecords(Gathered& gathered) {
         for (const Record& record : gathered.Records)
-            statement_.Lines.push_back(Line(record));
-        gathered.Records.clear();
+            statement_.Lines.push_back(Line(gathered, record));
+        gathered.Taken();
     }
 
-    StatementLine Line(const Record& record) {
+    StatementLine Line(const Gathered& gathered, const Record& record) {
         int n = record.Line;
-        if (int(record.Fields.size()) < columns_)
-            Refuse(n, "has " + std::to_string(record.Fields.size()) +
-                          " columns; the rules read column " + std::to_string(columns_));
-        auto field = [&](int column) -> const std::string& { return record.Fields[column - 1]; };
+        if (int(record.Fields) < columns_)
+            Refuse(n, "has " + std::to_string(record.Fields) + " columns; the rules read column " +
+                          std::to_string(columns_));
+        auto field = [&](int column) { return gathered.Field(record, column); };
         StatementLine line;
         line.Where = "line " + std::to_string(n);
         line.Posted = Day(n, std::string(Trimmed(field(rules_.Date), " \t")));
@@ -131,7 +152,7 @@ class CsvReader {
             if (!debit && !credit) Refuse(n, "has neither a debit nor a credit");
             line.Cents = credit - debit;
         }
-        line.Payee = field(rules_.Description);
+        line.Payee = std::string(field(rules_.Description));
         if (rules_.Check) {
             std::string check(Trimmed(field(rules_.Check), " \t"));
             if (!std::all_of(check.begin(), check.end(),
@@ -142,9 +163,16 @@ class CsvReader {
         line.Kind = !line.CheckNumber.empty() ? BankKind::Check
                     : line.Cents < 0          ? BankKind::Debit
                                               : BankKind::Credit;
-        std::string same =
-            IsoDate(line.Posted) + "|" + std::to_string(line.Cents) + "|" + line.Payee;
-        line.Id = same + "|" + std::to_string(seen_[same]++);
+        std::string& id = line.Id;
+        id.reserve(32 + line.Payee.size());
+        id += IsoDate(line.Posted);
+        id += '|';
+        id += std::to_string(line.Cents);
+        id += '|';
+        id += line.Payee;
+        int& before = seen_[id];
+        id += '|';
+        id += std::to_string(before++);
         return line;
     }
 
@@ -165,9 +193,8 @@ class CsvReader {
 
     // A signed amount, or a debit or credit: empty for none, else a number that is not
     // negative.
-    int64_t Cents(int n, const std::string& what, const std::string& text,
-                  bool signedAmount) const {
-        std::string number(Trimmed(text, " \t"));
+    int64_t Cents(int n, const std::string& what, std::string_view text, bool signedAmount) const {
+        std::string_view number = Trimmed(text, " \t");
         if (!signedAmount && number.empty()) return 0;
         CentsReading amount = ReadCents(number, rules_.DecimalMark, false);
         if (amount.Problem.empty() && !signedAmount && (amount.Cents < 0 || number[0] == '-'))

@@ -27,17 +27,19 @@ std::vector<uint8_t> PartialRecord(const std::string& name, size_t& records) {
 
 void ApplyImport(const std::string& dir, const ImportPlan& plan) {
     std::string entries = FileInDirectory(dir, EntryFile);
-    ImportChange change;
-    change.EntryFile.resize(plan.Entries.size() * sizeof(EntryRec));
-    if (!plan.Entries.empty())
-        std::memcpy(change.EntryFile.data(), plan.Entries.data(), change.EntryFile.size());
+    ImportChange change{{reinterpret_cast<const uint8_t*>(plan.Entries.data()),
+                         plan.Entries.size() * sizeof(EntryRec)},
+                        plan.Account,
+                        ImportRecordText(plan.Record)};
     // A partial record stays as it does in qmx: until the next new entry takes its place.
     size_t records = 0;
     std::vector<uint8_t> tail = PartialRecord(entries, records);
-    if (plan.Entries.size() == records)
-        change.EntryFile.insert(change.EntryFile.end(), tail.begin(), tail.end());
-    change.Account = plan.Account;
-    change.ImportRecord = ImportRecordText(plan.Record);
+    std::vector<uint8_t> withTail;
+    if (plan.Entries.size() == records && !tail.empty()) {
+        withTail.assign(change.EntryFile.begin(), change.EntryFile.end());
+        withTail.insert(withTail.end(), tail.begin(), tail.end());
+        change.EntryFile = withTail;
+    }
 
     WriteNewContents(entries, change.EntryFile.data(), change.EntryFile.size());
     WriteImportIntent(dir, change);

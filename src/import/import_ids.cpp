@@ -20,16 +20,17 @@ bool Escaped(uint8_t byte) {
 
 void AppendWord(std::string& out, std::string_view text) {
     static const char Hex[] = "0123456789ABCDEF";
-    for (char c : text) {
-        uint8_t byte = uint8_t(c);
-        if (Escaped(byte)) {
-            out += '%';
-            out += Hex[byte >> 4];
-            out += Hex[byte & 15];
-        } else {
-            out += c;
-        }
+    size_t plain = 0; // the first byte not yet written
+    for (size_t i = 0; i < text.size(); ++i) {
+        uint8_t byte = uint8_t(text[i]);
+        if (!Escaped(byte)) continue;
+        out.append(text.substr(plain, i - plain));
+        out += '%';
+        out += Hex[byte >> 4];
+        out += Hex[byte & 15];
+        plain = i + 1;
     }
+    out.append(text.substr(plain));
 }
 
 int HexDigit(char c) {
@@ -84,7 +85,16 @@ bool ReadId(std::string_view line, ImportedId& id) {
 } // namespace
 
 std::string ImportRecordText(const ImportRecord& record) {
-    std::string text(FirstLine);
+    // Written once into its room: a folder's record grows by every statement imported.
+    size_t room = FirstLine.size() + 1;
+    for (const ImportedAccount& account : record.Accounts) {
+        room += AccountWord.size() + 2 + account.Key.size();
+        for (const ImportedId& id : account.Ids)
+            room += 34 + id.Id.size();
+    }
+    std::string text;
+    text.reserve(room);
+    text += FirstLine;
     text += '\n';
     for (const ImportedAccount& account : record.Accounts) {
         text += AccountWord;

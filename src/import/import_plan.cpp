@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory_resource>
 #include <optional>
 #include <unordered_map>
 
@@ -46,7 +47,7 @@ int64_t CheckValue(std::string_view digits) {
 
 // The check number of an entry whose Item is one; none for other entries.
 std::optional<int64_t> ItemCheck(const EntryRec& e) {
-    std::string_view item(reinterpret_cast<const char*>(e.Item.Chars), size_t(e.Item.Length()));
+    std::string_view item = e.Item.View();
     item = item.substr(0, item.find_last_not_of(' ') + 1);
     if (!AllDigits(item)) return std::nullopt;
     return CheckValue(item);
@@ -114,18 +115,19 @@ class Planner {
   public:
     Planner(ImportPlan& plan, const ImportRules& rules, int days)
         : plan_(plan), rules_(rules), days_(days) {
+        checks_.reserve(plan.Entries.capacity());
         for (size_t n = 0; n < plan.Entries.size(); ++n)
             Index(int(n));
     }
 
     void Seen(const ImportedAccount& account) {
         for (const ImportedId& id : account.Ids)
-            seen_[id.Id].push_back({id.Posted, id.Cents});
+            seen_[Buffered(id.Id)].push_back({id.Posted, id.Cents});
     }
 
     PlannedLine Plan(const StatementLine& line, ImportedAccount& imported) {
         PlannedLine planned;
-        std::vector<SeenDay>& seen = seen_[line.Id];
+        std::pmr::vector<SeenDay>& seen = seen_[Buffered(line.Id)];
         for (const SeenDay& s : seen)
             if (s.Posted == line.Posted && s.Cents == line.Cents) {
                 planned.Reason = LineReason::SeenBefore;
@@ -137,21 +139,22 @@ class Planner {
         if (planned.Outcome != LineOutcome::Conflict) {
             seen.push_back({line.Posted, line.Cents});
             imported.Ids.push_back({line.Id, line.Posted, line.Cents});
+            recorded_ = true;
         }
         return planned;
     }
 
+    // Whether a line was added to the record of imported transactions.
+    bool Recorded() const { return recorded_; }
+
   private:
     void Index(int n) {
         const EntryRec& e = plan_.Entries[size_t(n)];
-        days_of_.push_back(std::nullopt);
         if (Deleted(e)) return;
-        if (std::optional<PostedDay> day = RegisterDay(e.Date.Text()))
-            days_of_.back() = DayNumber(*day);
         if (std::optional<int64_t> number = ItemCheck(e)) checks_[*number].push_back(n);
-        std::optional<int64_t> cents = EffectCents(e);
-        if (cents && !IsCleared(e)) uncleared_[*cents].push_back(n);
-        if (e.Code.Length() > 0) codes_[DescriptionKey(e.Description.Text())] = n;
+        if (!IsCleared(e))
+            if (std::optional<int64_t> cents = EffectCents(e)) uncleared_[*cents].push_back(n);
+        if (e.Code.Length() > 0) codes_[KeyOf(e)] = n;
     }
 
     void Clear(int n, PlannedLine& planned) {
@@ -192,8 +195,10 @@ class Planner {
         int best = -1;
         int64_t bestDistance = 0;
         for (int n : found->second) {
-            if (IsCleared(plan_.Entries[size_t(n)]) || !days_of_[size_t(n)]) continue;
-            int64_t distance = std::abs(*days_of_[size_t(n)] - posted);
+            const EntryRec& e = plan_.Entries[size_t(n)];
+            std::optional<PostedDay> day = RegisterDay(e.Date.View());
+            if (IsCleared(e) || !day) continue;
+            int64_t distance = std::abs(DayNumber(*day) - posted);
             if (distance > days_ || (best >= 0 && distance >= bestDistance)) continue;
             best = n;
             bestDistance = distance;
@@ -246,29 +251,48 @@ class Planner {
                     break;
                 }
         if (rule->second != nullptr) return rule->second->Code;
-        auto found = codes_.find(DescriptionKey(e.Description.Text()));
+        auto found = codes_.find(KeyOf(e));
         return found == codes_.end() ? "" : plan_.Entries[size_t(found->second)].Code.Text();
+    }
+
+    // A key in a buffer that every look-up reuses: a map copies it only when it is new.
+    const std::pmr::string& Buffered(std::string_view text) {
+        key_.assign(text);
+        return key_;
+    }
+
+    // The entry's description without surrounding blanks and with its letters in upper case
+    // (A to Z only), buffered: two descriptions of one key are the same.
+    const std::pmr::string& KeyOf(const EntryRec& e) {
+        key_.assign(Trimmed(e.Description.View()));
+        for (char& c : key_)
+            if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+        return key_;
     }
 
     ImportPlan& plan_;
     const ImportRules& rules_;
     int64_t days_;
-    std::vector<std::optional<int64_t>> days_of_;             // each entry's day; none when
-                                                              // its date is no day
-    std::unordered_map<int64_t, std::vector<int>> checks_;    // by check number
-    std::unordered_map<int64_t, std::vector<int>> uncleared_; // by signed cents, as indexed
-    std::unordered_map<std::string, int> codes_; // the latest entry with a code, by DescriptionKey
-    std::unordered_map<std::string, std::vector<SeenDay>> seen_;
-    std::unordered_map<std::string, const MatchRule*> ruleOf_; // by payee; null: no rule fits
+    // The indexes below live as long as the plan and are many small pieces: they are taken
+    // from one growing arena and given back with it.
+    std::pmr::monotonic_buffer_resource arena_;
+    template <typename Key, typename Value> using Map = std::pmr::unordered_map<Key, Value>;
+    Map<int64_t, std::pmr::vector<int>> checks_{&arena_};    // by check number
+    Map<int64_t, std::pmr::vector<int>> uncleared_{&arena_}; // by signed cents, as indexed
+    Map<std::pmr::string, int> codes_{&arena_}; // the latest entry with a code, by KeyOf
+    Map<std::pmr::string, std::pmr::vector<SeenDay>> seen_{&arena_};
+    Map<std::string, const MatchRule*> ruleOf_; // by payee; null: no rule fits
+    bool recorded_ = false;
+    std::pmr::string key_{&arena_};
 };
 } // namespace
 
 ImportPlan PlanImport(const std::vector<EntryRec>& entries, const AccountRec& account,
-                      const Statement& statement, const ImportRecord& record,
-                      const ImportRules& rules, const ImportOptions& options) {
+                      const Statement& statement, ImportRecord record, const ImportRules& rules,
+                      const ImportOptions& options) {
     CheckAccount(statement, record, options.AccountOk);
     CheckLines(statement);
-    ImportPlan plan{{}, account, record, {}, false};
+    ImportPlan plan{{}, account, std::move(record), {}, false};
     // Room for every line to become an entry: the register is not copied again as it grows.
     plan.Entries.reserve(entries.size() + statement.Lines.size());
     plan.Entries = entries;
@@ -293,7 +317,8 @@ ImportPlan PlanImport(const std::vector<EntryRec>& entries, const AccountRec& ac
                             " entries to the register's " + std::to_string(entries.size()) +
                             ", and a register holds at most 32,767 (F9 in qmx sorts out the "
                             "deleted ones)"};
-    plan.Changes = plan.Record != record;
+    // Every line that changes the register is recorded, and so is every other one taken.
+    plan.Changes = planner.Recorded();
     return plan;
 }
 

@@ -4,7 +4,9 @@
 #include "import/import_text.h"
 #include "import/posted_days.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 constexpr size_t PayeeColumns = 30;
@@ -18,48 +20,55 @@ constexpr Section Sections[] = {{LineOutcome::Cleared, "Cleared"},
                                 {LineOutcome::Skipped, "Skipped"},
                                 {LineOutcome::Conflict, "Conflicts"}};
 
-std::string RightAligned(const std::string& text, size_t width) {
-    return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+void AppendRightAligned(std::string& out, const std::string& text, size_t width) {
+    if (text.size() < width) out.append(width - text.size(), ' ');
+    out += text;
 }
 
 int64_t Cents(double value) {
     return int64_t(std::llround(value));
 }
 
-std::string EntryName(int n) {
-    return "entry " + std::to_string(n + 1);
-}
-
-std::string ItemText(const EntryRec& e) {
-    return Cp437Text(Trimmed(e.Item.Text()));
+// "entry N: ITEM", the entry the line met.
+void AppendEntry(std::string& out, int n, const EntryRec& e, const char* between = "") {
+    out += "entry ";
+    out += std::to_string(n + 1);
+    out += ": ";
+    out += between;
+    out += Cp437Text(Trimmed(e.Item.View()));
 }
 
 // What the line met in the register, or why it was left.
-std::string Detail(const StatementLine& line, const PlannedLine& planned, const ImportPlan& plan) {
+void AppendDetail(std::string& out, const StatementLine& line, const PlannedLine& planned,
+                  const ImportPlan& plan) {
     const EntryRec* e = planned.Entry >= 0 ? &plan.Entries[size_t(planned.Entry)] : nullptr;
-    std::string detail;
     switch (planned.Outcome) {
     case LineOutcome::Cleared:
-        detail = EntryName(planned.Entry) + ": " + ItemText(*e) + " " + e->Date.Text() + " " +
-                 Cp437Text(Trimmed(e->Description.Text()));
+        AppendEntry(out, planned.Entry, *e);
+        out += ' ';
+        out += e->Date.View();
+        out += ' ';
+        out += Cp437Text(Trimmed(e->Description.View()));
         break;
     case LineOutcome::Added:
-        detail = EntryName(planned.Entry) + ": " + ItemText(*e);
-        if (e->Code.Length() > 0) detail += ", code " + Cp437Text(e->Code.Text());
+        AppendEntry(out, planned.Entry, *e);
+        if (e->Code.Length() > 0) out += ", code " + Cp437Text(e->Code.View());
         break;
     case LineOutcome::Skipped:
-        detail = planned.Reason == LineReason::SeenBefore
-                     ? "imported before"
-                     : EntryName(planned.Entry) + ": check " + ItemText(*e) + " is cleared already";
+        if (planned.Reason == LineReason::SeenBefore) {
+            out += "imported before";
+        } else {
+            AppendEntry(out, planned.Entry, *e, "check ");
+            out += " is cleared already";
+        }
         break;
     case LineOutcome::Conflict:
-        detail = EntryName(planned.Entry) + ": check " + ItemText(*e) + " is " +
-                 MoneyText(Cents(EntryEffect(*e))) + " in the register, " + MoneyText(line.Cents) +
-                 " on the statement; left alone";
+        AppendEntry(out, planned.Entry, *e, "check ");
+        out += " is " + MoneyText(Cents(EntryEffect(*e))) + " in the register, " +
+               MoneyText(line.Cents) + " on the statement; left alone";
         break;
     }
-    if (planned.IdSeenOtherwise) detail += " (its id came before, with another day or amount)";
-    return detail;
+    if (planned.IdSeenOtherwise) out += " (its id came before, with another day or amount)";
 }
 
 std::string BalanceLines(const Statement& statement, const ImportPlan& plan) {
@@ -78,19 +87,26 @@ std::string BalanceLines(const Statement& statement, const ImportPlan& plan) {
 
 std::string ImportTable(const Statement& statement, const ImportPlan& plan) {
     std::string table;
+    // A line of the table is some 100 bytes: it is written once, not grown into.
+    table.reserve(128 * (plan.Lines.size() + std::size(Sections)) + 256);
     for (const Section& section : Sections) {
-        std::string lines;
-        size_t count = 0;
+        size_t count = size_t(
+            std::count_if(plan.Lines.begin(), plan.Lines.end(), [&](const PlannedLine& planned) {
+                return planned.Outcome == section.Outcome;
+            }));
+        table += section.Title;
+        table += ": " + std::to_string(count) + "\n";
         for (size_t i = 0; i < plan.Lines.size(); ++i) {
             const PlannedLine& planned = plan.Lines[i];
             if (planned.Outcome != section.Outcome) continue;
             const StatementLine& line = statement.Lines[i];
-            ++count;
-            lines += "  " + RegisterDate(line.Posted) + "  " +
-                     RightAligned(MoneyText(line.Cents), 14) + "  " +
-                     FitText(line.Payee, PayeeColumns) + "  " + Detail(line, planned, plan) + "\n";
+            table += "  " + RegisterDate(line.Posted) + "  ";
+            AppendRightAligned(table, MoneyText(line.Cents), 14);
+            table += "  " + FitText(line.Payee, PayeeColumns) + "  ";
+            AppendDetail(table, line, planned, plan);
+            table += '\n';
         }
-        table += std::string(section.Title) + ": " + std::to_string(count) + "\n" + lines;
     }
-    return table + BalanceLines(statement, plan);
+    table += BalanceLines(statement, plan);
+    return table;
 }

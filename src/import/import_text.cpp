@@ -55,6 +55,7 @@ void AppendUtf8(std::string& out, char32_t ch) {
 
 std::string RegisterDescription(std::string_view payee) {
     std::string cp437;
+    cp437.reserve(payee.size());
     for (size_t at = 0, length = 1; at < payee.size(); at += length) {
         char32_t ch = NextChar(payee, at, length);
         if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0)) {
@@ -76,15 +77,9 @@ std::string Cp437Text(std::string_view bytes) {
     return out;
 }
 
-std::string DescriptionKey(std::string_view description) {
-    std::string key(Trimmed(description));
-    for (char& c : key)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return key;
-}
-
 std::string FitText(std::string_view utf8, size_t count) {
     std::string out;
+    out.reserve(count + 8);
     size_t shown = 0;
     for (size_t at = 0, length = 1; at < utf8.size() && shown < count; at += length, ++shown) {
         char32_t ch = NextChar(utf8, at, length);
@@ -111,7 +106,13 @@ std::string MoneyText(int64_t cents) {
 }
 
 std::string_view Trimmed(std::string_view text, std::string_view blanks) {
-    size_t first = text.find_first_not_of(blanks);
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+    auto blank = [&](char c) {
+        return c == blanks[0] || (blanks.size() > 1 && blanks.find(c) != std::string_view::npos);
+    };
+    size_t first = 0, end = text.size();
+    while (first < end && blank(text[first]))
+        ++first;
+    while (end > first && blank(text[end - 1]))
+        --end;
+    return text.substr(first, end - first);
 }

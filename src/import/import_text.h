@@ -12,12 +12,10 @@
 // surrounding blanks and cut to the 35 characters a description holds.
 std::string RegisterDescription(std::string_view payee);
 // The text without the blanks (by default spaces; a statement's fields also lose tabs) around it.
-std::string_view Trimmed(std::string_view text, std::string_view blanks = " ");
+std::string_view Trimmed(std::string_view text,
+                         std::string_view blanks = " "); // blanks: one or more
 // Code page 437 bytes as UTF-8; the control codes become the PC's glyphs.
 std::string Cp437Text(std::string_view bytes);
-// A description without surrounding blanks and with its letters in upper case (A to Z only):
-// two descriptions with the same key are the same.
-std::string DescriptionKey(std::string_view description);
 // The first count characters of UTF-8 text, padded with blanks to count.
 std::string FitText(std::string_view utf8, size_t count);
 // Cents as a signed amount with thousands separated: "-1,234.56".

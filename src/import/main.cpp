@@ -161,15 +161,16 @@ void Import(const Arguments& args, StatementForm form) {
     }
     DataFolder folder = ReadLockedDataFolder(dir);
     ImportRecord record = ReadImportRecord(dir);
-    ImportPlan plan =
-        PlanImport(folder.Entries, folder.Account, statement, record, rules, args.Options);
+    ImportPlan plan = PlanImport(folder.Entries, folder.Account, statement, std::move(record),
+                                 rules, args.Options);
     if (!args.DryRun && plan.Changes) {
         Doing = "cannot write the import (the folder holds the files as they were, "
                 "or the next "
                 "qmx or qmximport there completes them)";
         ApplyImport(dir, plan);
     }
-    WriteAll((args.DryRun ? "Dry run: nothing is written.\n" : "") + ImportTable(statement, plan));
+    if (args.DryRun) WriteAll("Dry run: nothing is written.\n");
+    WriteAll(ImportTable(statement, plan));
 }
 } // namespace
 

@@ -13,10 +13,6 @@ int DaysInMonth(int year, int month) {
     return month == 2 && Leap(year) ? 29 : Days[month - 1];
 }
 
-std::string TwoDigits(int n) {
-    return {char('0' + n / 10 % 10), char('0' + n % 10)};
-}
-
 int DigitPair(std::string_view text, size_t at) {
     char a = text[at], b = text[at + 1];
     if (a < '0' || a > '9' || b < '0' || b > '9') return -1;
@@ -66,7 +62,10 @@ std::string IsoDate(const PostedDay& day) {
 }
 
 std::string RegisterDate(const PostedDay& day) {
-    return TwoDigits(day.Month) + "-" + TwoDigits(day.Day) + "-" + TwoDigits(day.Year % 100);
+    auto digit = [](int n) { return char('0' + n % 10); };
+    int year = day.Year % 100;
+    return {digit(day.Month / 10), digit(day.Month), '-', digit(day.Day / 10), digit(day.Day), '-',
+            digit(year / 10),      digit(year)};
 }
 
 std::optional<PostedDay> RegisterDay(std::string_view date) {

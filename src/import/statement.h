@@ -40,7 +40,7 @@ struct StatementLine {
 struct Statement {
     // The bank account the statement is of (OFX BANKID and ACCTID); empty for a CSV.
     std::string AccountKey;
-    std::vector<StatementLine> Lines; // in statement order
+    std::vector<StatementLine> Lines;          // in statement order
     std::optional<int64_t> LedgerBalanceCents; // OFX LEDGERBAL, when given
 };
 

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <iterator>
 
 namespace {
 bool IsDigit(char c) {
@@ -28,10 +28,20 @@ std::string ReadStatementText(const std::string& path) {
     errno = 0;
     std::ifstream in(path, std::ios::binary);
     if (!in) throw failure(errno ? std::strerror(errno) : "it cannot be opened");
-    std::ostringstream text;
-    if (in.peek() != std::char_traits<char>::eof()) text << in.rdbuf();
+    // Read in one piece where the size is known; a pipe or a growing file reads to its end.
+    std::string text;
+    uintmax_t size = std::filesystem::file_size(path, error);
+    if (!error) {
+        text.resize(size_t(size));
+        in.read(text.data(), std::streamsize(size));
+        text.resize(size_t(in.gcount()));
+    }
+    if (!in.bad() && !in.eof()) {
+        in.clear();
+        text.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     if (in.bad()) throw failure("a read failed");
-    return text.str();
+    return text;
 }
 
 CentsReading ReadCents(std::string_view text, char decimalMark, bool roundToCents) {

@@ -10,6 +10,7 @@
 #include "records/record_file.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -39,7 +40,7 @@ struct ConversionIntent {
     LStr<12> EntryFile; // the names in the directory of the intent
     LStr<12> AccountFile;
     uint8_t EntryFileBytes[4]; // the converted entry file: its length, little-endian,
-    uint8_t EntryFileHash[8];  // and its FNV-1a hash
+    uint8_t EntryFileHash[8];  // and its Hash64
     AccountRec NewAccount;
 };
 static_assert(sizeof(ConversionIntent) == 4 + 13 + 13 + 4 + 8 + 58);
@@ -49,7 +50,7 @@ static_assert(sizeof(ConversionIntent) == 4 + 13 + 13 + 4 + 8 + 58);
 struct ImportIntentHead {
     uint8_t Magic[4];
     uint8_t EntryFileBytes[4]; // the imported entry file: its length, little-endian,
-    uint8_t EntryFileHash[8];  // and its FNV-1a hash
+    uint8_t EntryFileHash[8];  // and its Hash64
     AccountRec NewAccount;
     uint8_t RecordBytes[4];
 };
@@ -80,12 +81,22 @@ uint32_t Hash32(const void* bytes, size_t size) {
     return hash;
 }
 
+// Eight bytes a step, each step mixed in whole: it tells megabyte entry files apart.
 uint64_t Hash64(const void* bytes, size_t size) {
     const uint8_t* p = static_cast<const uint8_t*>(bytes);
-    uint64_t hash = 14695981039346656037u;
-    for (size_t i = 0; i < size; ++i)
+    uint64_t hash = 14695981039346656037u ^ size;
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, p + i, 8);
+        if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+        hash = std::rotl((hash ^ word) * 0x9E3779B97F4A7C15u, 29);
+    }
+    for (; i < size; ++i)
         hash = (hash ^ p[i]) * 1099511628211u;
-    return hash;
+    hash ^= hash >> 33;
+    hash *= 0xFF51AFD7ED558CCDu;
+    return hash ^ hash >> 33;
 }
 
 template <typename Intent> void WriteIntent(const std::string& dir, const Intent& intent) {

@@ -15,6 +15,7 @@
 
 #include "records/records.h"
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -44,7 +45,7 @@ std::string ImportRecordFileName(const std::string& dir);
 // imported transactions. A failed rename removes every new file not yet renamed, so these two
 // travel in the intent itself.
 struct ImportChange {
-    std::vector<uint8_t> EntryFile;
+    std::span<const uint8_t> EntryFile; // held by the caller
     AccountRec Account;
     std::string ImportRecord;
 };

@@ -16,7 +16,10 @@ template <int N> struct LStr {
     static constexpr int Capacity = N;
 
     int Length() const { return Len > N ? N : Len; }
-    std::string Text() const { return std::string(reinterpret_cast<const char*>(Chars), Length()); }
+    std::string Text() const { return std::string(View()); }
+    std::string_view View() const {
+        return std::string_view(reinterpret_cast<const char*>(Chars), size_t(Length()));
+    }
     // Writes the first N characters of text; bytes past the new length stay as they are.
     void Set(std::string_view text) {
         int n = text.size() > size_t(N) ? N : int(text.size());

@@ -181,10 +181,11 @@ TEST(QmxImport, TheChangeACrashLeftIsSettledFirst) {
     entries.push_back(MakeEntry("Deposit ", 777, "", "Interest", ClearedMark));
     AccountRec account = ReadAccount(dir);
     AddToReal(account.Balance, 777);
-    ImportChange change{EntryFileOf(entries), account,
+    auto entryFile = EntryFileOf(entries);
+    ImportChange change{entryFile, account,
                         "qmximport 1\naccount 121000248/5551234\n2026-03-02 777 F0\n"};
     WriteImportIntent("", change);
-    dir.Write("qmxENTRY.DTA", change.EntryFile); // the rename happened, then the crash
+    dir.Write("qmxENTRY.DTA", entryFile); // the rename happened, then the crash
     WriteText(dir, "march.ofx", Ofx(March, "2206.45"));
 
     ProgramResult dry = Import(dir, {"--dry-run", "march.ofx"});
