@@ -1,25 +1,10 @@
-// Code page 437 to UTF-8, amounts, dates and the quoting rules of journals and CSV.
+// Amounts, dates and the quoting rules of journals and CSV.
 #include "export/export_text.h"
-
-#include "platform/cp437.h"
 
 #include <cmath>
 #include <cstdio>
 
 namespace {
-void AppendUtf8(std::string& out, char32_t ch) {
-    if (ch < 0x80) {
-        out += char(ch);
-    } else if (ch < 0x800) {
-        out += char(0xC0 | (ch >> 6));
-        out += char(0x80 | (ch & 0x3F));
-    } else {
-        out += char(0xE0 | (ch >> 12));
-        out += char(0x80 | ((ch >> 6) & 0x3F));
-        out += char(0x80 | (ch & 0x3F));
-    }
-}
-
 constexpr std::string_view NoBreakSpace = "\u00A0";
 
 // The no-break space of byte 255 counts as white space to hledger: two of them would end
@@ -76,14 +61,6 @@ bool DateParts(std::string_view text, int& month, int& day, int& year) {
     return true;
 }
 } // namespace
-
-std::string Cp437ToUtf8(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size());
-    for (char c : bytes)
-        AppendUtf8(out, Cp437ToUnicode(uint8_t(c)));
-    return out;
-}
 
 double RoundCents(double cents) {
     double whole = std::nearbyint(cents);

@@ -5,11 +5,11 @@
 // a record held: the code page's control codes become the glyphs the PC shows for them.
 #pragma once
 
+// Cp437ToUtf8, which the platform's code page table gives.
+#include "platform/cp437.h"
+
 #include <string>
 #include <string_view>
-
-// The UTF-8 text of code page 437 bytes; the control codes become their glyphs.
-std::string Cp437ToUtf8(std::string_view bytes);
 
 // Cents as a decimal with two places, "-" before a negative value: 123456 is "1234.56".
 // A fraction of a cent is rounded to the nearest cent.

@@ -30,6 +30,19 @@ constexpr char Ascii[] =
     "++++-++++++++-++" "+++++++++++#####" "aBGpSsutFOOd8fen" "=+><()/~o..vn2# ";
 // clang-format on
 static_assert(sizeof(Ascii) == 256 + 1);
+
+void AppendUtf8(std::string& out, char32_t ch) {
+    if (ch < 0x80) {
+        out += char(ch);
+    } else if (ch < 0x800) {
+        out += char(0xC0 | (ch >> 6));
+        out += char(0x80 | (ch & 0x3F));
+    } else {
+        out += char(0xE0 | (ch >> 12));
+        out += char(0x80 | ((ch >> 6) & 0x3F));
+        out += char(0x80 | (ch & 0x3F));
+    }
+}
 } // namespace
 
 char32_t Cp437ToUnicode(uint8_t code) {
@@ -45,4 +58,12 @@ int UnicodeToCp437(char32_t ch) {
     for (int code = 128; code < 256; ++code)
         if (Unicode[code] == ch) return code;
     return -1;
+}
+
+std::string Cp437ToUtf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (char c : bytes)
+        AppendUtf8(out, Cp437ToUnicode(uint8_t(c)));
+    return out;
 }

@@ -63,8 +63,9 @@ constexpr uint8_t PrinterReady = 0x90;
 // The PC's status byte of the port: PrinterReady when its queue exists, accepts jobs
 // and is not stopped.
 uint8_t HostPrinterStatus(int port);
-// Submits bytes, exactly as written, as one job on the port's queue; false when the
-// print service refused it.
+// Submits a report's bytes as one job on the port's queue: exactly as written to a raw
+// queue, as UTF-8 text with each page on one sheet to a queue with a driver; false when
+// the print service refused it.
 bool HostPrintJob(int port, const std::string& bytes);
 
 // Ends the program: restores the terminal, writes message (if any) on its own line

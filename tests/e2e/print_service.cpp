@@ -22,6 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 const char* const Daemon = "/usr/sbin/cupsd";
+const char* const PdfDriver = "/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd";
 
 // The backend behind every queue: it copies each job's bytes into the directory its
 // device URI names ("keep:/dir"), under a temporary name first, so a job file is whole
@@ -188,6 +189,19 @@ void PrintService::AddQueue(const std::string& name, bool makeDefault) {
     Admin({"/usr/sbin/lpadmin", "-p", name, "-E", "-v", "keep:" + Dir + "/jobs/" + name, "-m",
            "raw"});
     if (makeDefault) Admin({"/usr/sbin/lpadmin", "-d", name});
+}
+
+void PrintService::AddPdfQueue(const std::string& name) {
+    if (access(PdfDriver, R_OK) != 0)
+        throw std::runtime_error(std::string("no ") + PdfDriver +
+                                 ": install cups-filters (./dev test does)");
+    fs::create_directories(Dir + "/jobs/" + name);
+    Admin({"/usr/sbin/lpadmin", "-p", name, "-E", "-v", "keep:" + Dir + "/jobs/" + name, "-P",
+           PdfDriver});
+}
+
+void PrintService::SetPaper(const std::string& name, const std::string& paper) {
+    Admin({"/usr/sbin/lpadmin", "-p", name, "-o", "PageSize=" + paper});
 }
 
 void PrintService::Disable(const std::string& name) {

@@ -3,8 +3,9 @@
 //
 // Nothing of the machine's own print service is used or touched. The daemon runs as
 // long as the object; a machine without cupsd (Debian's cups-daemon, cups-client and
-// cups-ipp-utils, which ./dev installs) makes the constructor throw, so a test that
-// needs printing fails rather than passes without it.
+// cups-ipp-utils, which ./dev installs) makes the constructor throw, and one without
+// cups-filters makes AddPdfQueue throw, so a test that needs printing fails rather than
+// passes without it.
 #pragma once
 
 #include <chrono>
@@ -26,6 +27,11 @@ class PrintService {
     // Adds a raw queue, enabled and accepting, whose jobs are kept; optionally the
     // service's default queue.
     void AddQueue(const std::string& name, bool makeDefault = false);
+    // Adds a queue with cups-filters' generic PDF driver, enabled and accepting, whose
+    // printer keeps each job: a PDF behind the driver's PJL header.
+    void AddPdfQueue(const std::string& name);
+    // Sets the paper a driver queue prints on, by its driver's name of it ("Letter", "A4").
+    void SetPaper(const std::string& name, const std::string& paper);
     // Stops or starts the queue, as cupsdisable and cupsenable do.
     void Disable(const std::string& name);
     void Enable(const std::string& name);

@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 
 namespace {
 void WriteFile(const std::string& path, const void* bytes, size_t size) {
@@ -49,6 +52,56 @@ void WriteData(const std::string& dir, int pageLength = 62, int topMargin = 3,
     account.AccountName.Set("Checking");
     account.Balance = ToReal6(150000 - 4250 - 999);
     WriteFile(dir + "/qmxACCTS.DTA", &account, sizeof account);
+}
+
+// A data directory whose detail report fills pages of 66 lines, more than a sheet holds
+// at a text filter's usual spacing: 130 entries of one definition, no page margins.
+void WriteLongPages(const std::string& dir) {
+    WriteData(dir, 66, 0, 0);
+    std::vector<EntryRec> entries;
+    for (int i = 0; i < 130; ++i)
+        entries.push_back(Entry(std::to_string(1001 + i).c_str(), "03-03-88", 100 + i, "FOOD"));
+    WriteFile(dir + "/qmxENTRY.DTA", entries.data(), entries.size() * sizeof(EntryRec));
+}
+
+// What pdfinfo tells of the PDF a driver queue's job holds, behind its PJL header.
+struct PdfInfo {
+    int Pages = -1;
+    std::string PaperSize;
+    std::string Said; // all of pdfinfo's output, for failure messages
+};
+
+PdfInfo ReadPdfInfo(const std::string& job, const std::string& dir) {
+    PdfInfo info;
+    size_t start = job.find("%PDF-");
+    if (start == std::string::npos) return info;
+    std::string path = dir + "/job.pdf";
+    WriteFile(path, job.data() + start, job.size() - start);
+    FILE* out = popen(("pdfinfo '" + path + "' 2>&1").c_str(), "r");
+    if (out == nullptr) return info;
+    char line[512];
+    while (std::fgets(line, sizeof line, out) != nullptr) {
+        info.Said += line;
+        std::string text = line;
+        if (text.rfind("Pages:", 0) == 0) info.Pages = std::stoi(text.substr(6));
+        // "Page size:       595 x 842 pts (A4)"
+        if (text.rfind("Page size:", 0) == 0 && text.find('(') != std::string::npos)
+            info.PaperSize = text.substr(text.find('(') + 1, text.find(')') - text.find('(') - 1);
+    }
+    pclose(out);
+    return info;
+}
+
+// The lines of each page of a disk report, whose pages start at the account's title.
+std::vector<size_t> PageLines(const std::string& report, const std::string& title) {
+    std::vector<size_t> pages;
+    for (size_t at = report.find(title); at != std::string::npos;) {
+        size_t next = report.find(title, at + 1);
+        std::string page = report.substr(at, next == std::string::npos ? next : next - at);
+        pages.push_back(size_t(std::count(page.begin(), page.end(), '\n')));
+        at = next;
+    }
+    return pages;
 }
 
 const std::vector<std::string> Totals1988 = {
@@ -166,6 +219,58 @@ TEST(ReportSession, APrintedReportReachesThePrintServiceByteForByte) {
     EXPECT_EQ(printing.Jobs("lpt1")[0], disk.substr(0, page2) + "\f" + disk.substr(page2) + "\f");
     Finish(qmx);
     EXPECT_EQ(printing.Jobs("lpt1").size(), 1u);
+}
+
+TEST(ReportSession, ADriverQueueGetsAPdfOfOneSheetPerReportPageOnLetterAndA4) {
+    PrintService printing;
+    printing.AddPdfQueue("lpt1");
+    TempDir work;
+    WriteLongPages(work.Path);
+    TmuxSession qmx{Qmx(work.Path, &printing), work.Path};
+    StartOnTheRegister(qmx);
+    // The detail report to the disk first, for its pages.
+    qmx.SendKeys("{F4}");
+    ASSERT_TRUE(qmx.WaitForText("Report starting date  MM-DD-YY")) << qmx.Screen();
+    qmx.SendKeys("010188{Enter}123188{Enter}d{Enter}d{F10}");
+    ASSERT_TRUE(qmx.WaitForText("Press SPACE bar to continue..")) << qmx.Screen();
+    std::string disk = Text(ReadFileBytes(work.Path + "/REPORT.TXT"));
+    std::vector<size_t> pages = PageLines(disk, "                                    Checking\r\n");
+    ASSERT_EQ(pages.size(), 3u) << disk;
+    ASSERT_EQ(pages[0], 66u) << disk;
+    // Then the same report on the printer, once on each paper.
+    const char* papers[] = {"Letter", "A4"};
+    for (size_t job = 0; job < std::size(papers); ++job) {
+        printing.SetPaper("lpt1", papers[job]);
+        qmx.SendKeys(" ");
+        ASSERT_TRUE(qmx.WaitForText("press SPACE bar to change")) << qmx.Screen();
+        qmx.SendKeys("p{F10}");
+        ASSERT_TRUE(qmx.WaitForText("Press SPACE bar to continue..")) << qmx.Screen();
+        ASSERT_TRUE(printing.WaitForJobs("lpt1", job + 1)) << "no job reached the printer";
+        std::string kept = printing.Jobs("lpt1")[job];
+        ASSERT_NE(kept.find("%PDF-"), std::string::npos) << kept.substr(0, 200);
+        PdfInfo pdf = ReadPdfInfo(kept, work.Path);
+        EXPECT_EQ(pdf.Pages, int(pages.size())) << papers[job] << ": " << pdf.Said;
+        EXPECT_EQ(pdf.PaperSize, job == 0 ? "letter" : "A4") << pdf.Said;
+    }
+    Finish(qmx);
+}
+
+TEST(ReportSession, ARawQueueGetsCodePage437NotUtf8) {
+    PrintService printing;
+    printing.AddQueue("lpt1");
+    TempDir work;
+    WriteData(work.Path);
+    AccountRec account{};
+    account.AccountName.Set("Caf\x82 fund"); // é
+    account.Balance = ToReal6(150000 - 4250 - 999);
+    WriteFile(work.Path + "/qmxACCTS.DTA", &account, sizeof account);
+    TmuxSession qmx{Qmx(work.Path, &printing), work.Path};
+    StartOnTheRegister(qmx);
+    RunTotals(qmx, "p");
+    ASSERT_TRUE(printing.WaitForJobs("lpt1", 1)) << "no job reached the printer";
+    EXPECT_NE(printing.Jobs("lpt1")[0].find("   Caf\x82 fund\r\n"), std::string::npos)
+        << printing.Jobs("lpt1")[0];
+    Finish(qmx);
 }
 
 TEST(ReportSession, AStoppedQueueIsNotReadyUntilItIsEnabled) {
