@@ -85,6 +85,8 @@ class CsvReader {
         // error, and so is a quoted field still open at the end of the file.
         if (csv_init(parser.get(), CSV_STRICT | CSV_STRICT_FINI) != 0) throw std::bad_alloc();
         csv_set_delim(parser.get(), static_cast<unsigned char>(rules_.Separator));
+        // A record takes a line at least: room for them all, so that none is moved.
+        statement_.Lines.reserve(size_t(std::count(text.begin(), text.end(), '\n')) + 1);
         Gathered gathered;
         bool betweenRecords = true;
         int lineNumber = 0;

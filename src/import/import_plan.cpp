@@ -106,6 +106,28 @@ void CheckAccount(const Statement& statement, const ImportRecord& record, bool a
                         "; --account-ok imports it all the same"};
 }
 
+// Two descriptions are the same with their letters (A to Z only) compared without case.
+char Upper(char c) {
+    return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+}
+
+struct DescriptionHash {
+    size_t operator()(std::string_view description) const {
+        uint64_t hash = 14695981039346656037u;
+        for (char c : description)
+            hash = (hash ^ uint8_t(Upper(c))) * 1099511628211u;
+        return size_t(hash);
+    }
+};
+
+struct SameDescription {
+    bool operator()(std::string_view a, std::string_view b) const {
+        return a.size() == b.size() &&
+               std::equal(a.begin(), a.end(), b.begin(),
+                          [](char x, char y) { return Upper(x) == Upper(y); });
+    }
+};
+
 struct SeenDay {
     PostedDay Posted;
     int64_t Cents;
@@ -261,14 +283,7 @@ class Planner {
         return key_;
     }
 
-    // The entry's description without surrounding blanks and with its letters in upper case
-    // (A to Z only), buffered: two descriptions of one key are the same.
-    const std::pmr::string& KeyOf(const EntryRec& e) {
-        key_.assign(Trimmed(e.Description.View()));
-        for (char& c : key_)
-            if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-        return key_;
-    }
+    static std::string_view KeyOf(const EntryRec& e) { return Trimmed(e.Description.View()); }
 
     ImportPlan& plan_;
     const ImportRules& rules_;
@@ -279,7 +294,10 @@ class Planner {
     template <typename Key, typename Value> using Map = std::pmr::unordered_map<Key, Value>;
     Map<int64_t, std::pmr::vector<int>> checks_{&arena_};    // by check number
     Map<int64_t, std::pmr::vector<int>> uncleared_{&arena_}; // by signed cents, as indexed
-    Map<std::pmr::string, int> codes_{&arena_}; // the latest entry with a code, by KeyOf
+    // The latest entry with a code, by its description. The keys are the entries' own bytes:
+    // the register has room for every line, so no entry moves while the plan is made.
+    std::pmr::unordered_map<std::string_view, int, DescriptionHash, SameDescription> codes_{
+        &arena_};
     Map<std::pmr::string, std::pmr::vector<SeenDay>> seen_{&arena_};
     Map<std::string, const MatchRule*> ruleOf_; // by payee; null: no rule fits
     bool recorded_ = false;

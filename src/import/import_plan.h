@@ -56,8 +56,8 @@ struct ImportPlan {
 // 32,767 entries, and a statement of another bank account than the folder's earlier imports
 // (unless options.AccountOk, which adds its account to theirs).
 ImportPlan PlanImport(const std::vector<EntryRec>& entries, const AccountRec& account,
-                      const Statement& statement, ImportRecord record,
-                      const ImportRules& rules, const ImportOptions& options);
+                      const Statement& statement, ImportRecord record, const ImportRules& rules,
+                      const ImportOptions& options);
 
 // The balance the bank should show for the register, in cents, as qmx's reconciliation
 // starts from it: the book balance with every entry not cleared taken back out.

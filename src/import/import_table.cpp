@@ -3,6 +3,7 @@
 
 #include "import/import_text.h"
 #include "import/posted_days.h"
+#include "platform/cp437.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,7 +36,7 @@ void AppendEntry(std::string& out, int n, const EntryRec& e, const char* between
     out += std::to_string(n + 1);
     out += ": ";
     out += between;
-    out += Cp437Text(Trimmed(e.Item.View()));
+    out += Cp437ToUtf8(Trimmed(e.Item.View()));
 }
 
 // What the line met in the register, or why it was left.
@@ -48,11 +49,11 @@ void AppendDetail(std::string& out, const StatementLine& line, const PlannedLine
         out += ' ';
         out += e->Date.View();
         out += ' ';
-        out += Cp437Text(Trimmed(e->Description.View()));
+        out += Cp437ToUtf8(Trimmed(e->Description.View()));
         break;
     case LineOutcome::Added:
         AppendEntry(out, planned.Entry, *e);
-        if (e->Code.Length() > 0) out += ", code " + Cp437Text(e->Code.View());
+        if (e->Code.Length() > 0) out += ", code " + Cp437ToUtf8(e->Code.View());
         break;
     case LineOutcome::Skipped:
         if (planned.Reason == LineReason::SeenBefore) {

@@ -9,6 +9,11 @@ namespace {
 constexpr size_t DescriptionLength = 35;
 constexpr char32_t NotUtf8 = 0xFFFFFFFF;
 
+// A printable ASCII character, the same in UTF-8 and code page 437: most of a statement.
+bool Printable(char c) {
+    return c >= 0x20 && c < 0x7F;
+}
+
 // The character that starts at text[at], and how many bytes it takes; NotUtf8 for a byte that
 // starts no valid sequence (it then takes one byte).
 char32_t NextChar(std::string_view text, size_t at, size_t& length) {
@@ -33,30 +38,17 @@ char32_t NextChar(std::string_view text, size_t at, size_t& length) {
     return ch;
 }
 
-void AppendUtf8(std::string& out, char32_t ch) {
-    if (ch < 0x80) {
-        out += char(ch);
-    } else if (ch < 0x800) {
-        out += char(0xC0 | ch >> 6);
-        out += char(0x80 | (ch & 0x3F));
-    } else if (ch < 0x10000) {
-        out += char(0xE0 | ch >> 12);
-        out += char(0x80 | (ch >> 6 & 0x3F));
-        out += char(0x80 | (ch & 0x3F));
-    } else {
-        out += char(0xF0 | ch >> 18);
-        out += char(0x80 | (ch >> 12 & 0x3F));
-        out += char(0x80 | (ch >> 6 & 0x3F));
-        out += char(0x80 | (ch & 0x3F));
-    }
-}
-
 } // namespace
 
 std::string RegisterDescription(std::string_view payee) {
     std::string cp437;
     cp437.reserve(payee.size());
     for (size_t at = 0, length = 1; at < payee.size(); at += length) {
+        if (Printable(payee[at])) {
+            length = 1;
+            cp437 += payee[at];
+            continue;
+        }
         char32_t ch = NextChar(payee, at, length);
         if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0)) {
             cp437 += ' ';
@@ -70,18 +62,16 @@ std::string RegisterDescription(std::string_view payee) {
     return std::string(Trimmed(description));
 }
 
-std::string Cp437Text(std::string_view bytes) {
-    std::string out;
-    for (char c : bytes)
-        AppendUtf8(out, Cp437ToUnicode(uint8_t(c)));
-    return out;
-}
-
 std::string FitText(std::string_view utf8, size_t count) {
     std::string out;
     out.reserve(count + 8);
     size_t shown = 0;
     for (size_t at = 0, length = 1; at < utf8.size() && shown < count; at += length, ++shown) {
+        if (Printable(utf8[at])) {
+            length = 1;
+            out += utf8[at];
+            continue;
+        }
         char32_t ch = NextChar(utf8, at, length);
         // A control character from a statement would act on the terminal.
         if (ch == NotUtf8 || ch < 0x20 || (ch >= 0x7F && ch < 0xA0))

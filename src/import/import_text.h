@@ -14,8 +14,6 @@ std::string RegisterDescription(std::string_view payee);
 // The text without the blanks (by default spaces; a statement's fields also lose tabs) around it.
 std::string_view Trimmed(std::string_view text,
                          std::string_view blanks = " "); // blanks: one or more
-// Code page 437 bytes as UTF-8; the control codes become the PC's glyphs.
-std::string Cp437Text(std::string_view bytes);
 // The first count characters of UTF-8 text, padded with blanks to count.
 std::string FitText(std::string_view utf8, size_t count);
 // Cents as a signed amount with thousands separated: "-1,234.56".
