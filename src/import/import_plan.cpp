@@ -7,7 +7,9 @@
 #include "records/run_error.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <memory_resource>
 #include <optional>
 #include <unordered_map>
@@ -111,20 +113,27 @@ char Upper(char c) {
     return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
 }
 
+// Hashes a description eight bytes a step with each letter's case bit cleared, which keeps
+// descriptions the same without case together.
 struct DescriptionHash {
     size_t operator()(std::string_view description) const {
-        uint64_t hash = 14695981039346656037u;
-        for (char c : description)
-            hash = (hash ^ uint8_t(Upper(c))) * 1099511628211u;
-        return size_t(hash);
+        constexpr uint64_t NoCase = 0xDFDFDFDFDFDFDFDFu;
+        uint64_t hash = description.size();
+        for (size_t at = 0; at < description.size(); at += 8) {
+            uint64_t word = 0;
+            std::memcpy(&word, description.data() + at,
+                        std::min<size_t>(8, description.size() - at));
+            hash = std::rotl((hash ^ (word & NoCase)) * 0x9E3779B97F4A7C15u, 29);
+        }
+        return size_t(hash ^ hash >> 32);
     }
 };
 
 struct SameDescription {
     bool operator()(std::string_view a, std::string_view b) const {
-        return a.size() == b.size() &&
-               std::equal(a.begin(), a.end(), b.begin(),
-                          [](char x, char y) { return Upper(x) == Upper(y); });
+        return a == b || (a.size() == b.size() &&
+                          std::equal(a.begin(), a.end(), b.begin(),
+                                     [](char x, char y) { return Upper(x) == Upper(y); }));
     }
 };
 

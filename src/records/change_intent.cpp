@@ -1,6 +1,6 @@
 // The intent file: writing the three kinds of change and settling the one a crash left.
 //
-// Each kind opens with its magic and ends with the FNV-1a hash of the bytes before it; the
+// Each kind opens with its magic and ends with a hash of the bytes before it; the
 // entry and conversion kinds are records of a fixed size, the import's carries its import
 // record after a fixed head. The file appears under its name only when whole and synced, so one
 // that is not whole was never in place, and no data file was touched for it.
@@ -99,6 +99,11 @@ uint64_t Hash64(const void* bytes, size_t size) {
     return hash ^ hash >> 33;
 }
 
+// The import's intent carries the import record, which grows with every statement.
+uint32_t ImportCheck(const void* bytes, size_t size) {
+    return uint32_t(Hash64(bytes, size));
+}
+
 template <typename Intent> void WriteIntent(const std::string& dir, const Intent& intent) {
     Checked<Intent> file;
     file.Body = intent;
@@ -150,7 +155,7 @@ bool WholeImport(const std::vector<uint8_t>& bytes, ImportIntentHead& head, Impo
     size_t record = GetLE<uint32_t>(head.RecordBytes);
     if (bytes.size() - sizeof head - 4 != record) return false;
     size_t checked = sizeof head + record;
-    if (GetLE<uint32_t>(bytes.data() + checked) != Hash32(bytes.data(), checked)) return false;
+    if (GetLE<uint32_t>(bytes.data() + checked) != ImportCheck(bytes.data(), checked)) return false;
     change.Account = head.NewAccount;
     change.ImportRecord.assign(reinterpret_cast<const char*>(bytes.data()) + sizeof head, record);
     return true;
@@ -259,7 +264,7 @@ void WriteImportIntent(const std::string& dir, const ImportChange& change) {
     std::memcpy(bytes.data(), &head, sizeof head);
     std::memcpy(bytes.data() + sizeof head, change.ImportRecord.data(), change.ImportRecord.size());
     size_t checked = bytes.size() - 4;
-    PutLE(bytes.data() + checked, Hash32(bytes.data(), checked));
+    PutLE(bytes.data() + checked, ImportCheck(bytes.data(), checked));
     ReplaceFileContents(IntentFileName(dir), bytes.data(), bytes.size());
 }
 
