@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <ctime>
 #include <memory>
+#include <memory_resource>
 #include <string_view>
 #include <unordered_map>
 
@@ -172,7 +173,8 @@ class CsvReader {
         id += std::to_string(line.Cents);
         id += '|';
         id += line.Payee;
-        int& before = seen_[id];
+        key_.assign(id);
+        int& before = seen_[key_];
         id += '|';
         id += std::to_string(before++);
         return line;
@@ -195,14 +197,14 @@ class CsvReader {
 
     // A signed amount, or a debit or credit: empty for none, else a number that is not
     // negative.
-    int64_t Cents(int n, const std::string& what, std::string_view text, bool signedAmount) const {
+    int64_t Cents(int n, const char* what, std::string_view text, bool signedAmount) const {
         std::string_view number = Trimmed(text, " \t");
         if (!signedAmount && number.empty()) return 0;
         CentsReading amount = ReadCents(number, rules_.DecimalMark, false);
         if (amount.Problem.empty() && !signedAmount && (amount.Cents < 0 || number[0] == '-'))
             amount.Problem = "is negative: debits and credits are each written positive";
         if (!amount.Problem.empty())
-            Refuse(n, what + " \"" + ShownText(number) + "\" " + amount.Problem);
+            Refuse(n, what + (" \"" + ShownText(number) + "\" ") + amount.Problem);
         return amount.Cents;
     }
 
@@ -210,7 +212,11 @@ class CsvReader {
     const CsvRules& rules_;
     int columns_ = 0; // the highest column the rules read
     Statement statement_;
-    std::unordered_map<std::string, int> seen_; // how often each date, amount and description came
+    // How often each date, amount and description came: one key for nearly every line, kept
+    // in one growing arena.
+    std::pmr::monotonic_buffer_resource arena_;
+    std::pmr::unordered_map<std::pmr::string, int> seen_{&arena_};
+    std::pmr::string key_{&arena_};
     std::unordered_map<std::string, PostedDay> days_; // the dates parsed, by their text
 };
 } // namespace
