@@ -40,6 +40,11 @@ constexpr int FamilyCount = sizeof Families / sizeof Families[0];
 constexpr int CodesPerFamily = 10;
 constexpr int IncomeFamily = FamilyCount - 1;
 constexpr int BankFamily = FamilyCount - 2;
+// The balance each pay brings the account back to, give or take; between two pays the
+// household spends a few hundred. Amounts are those of a checkbook of some $25,000 a year,
+// so that even the totals of a full register, 37 years of it, stay within the report's
+// columns (999,999.99).
+constexpr int64_t PaidUpBalance = 150000;
 
 // Whom each family's money goes to (or, for income, comes from), in family order.
 const char* const Payees[FamilyCount] = {
@@ -124,6 +129,7 @@ std::vector<HouseholdEntry> HouseholdEntries(int n) {
     std::vector<HouseholdEntry> entries;
     entries.reserve(size_t(n));
     int check = 1001;
+    int64_t balance = 0;
     for (int i = 0; i < n; ++i) {
         HouseholdEntry e{};
         int day = first + int(int64_t(i) * (last - first) / (n > 1 ? n - 1 : 1));
@@ -137,22 +143,25 @@ std::vector<HouseholdEntry> HouseholdEntries(int n) {
         if (r < 10) {
             e.Kind = EntryKindOf::Deposit;
             family = IncomeFamily;
-            e.Cents = random.Between(300, 2500) * 100 + random.Below(100);
+            // Pay matches what went out since the last one, so the balance neither runs
+            // away nor into the red for long.
+            int64_t extra = random.Between(300, 2500) + random.Below(100);
+            e.Cents = std::max<int64_t>(extra, PaidUpBalance - balance + extra);
         } else if (r < 62) {
             e.Kind = EntryKindOf::Check;
             e.CheckNumber = check++;
             e.Cents =
-                random.Below(10) == 0 ? random.Between(50000, 250000) : random.Between(500, 30000);
+                random.Below(10) == 0 ? random.Between(8000, 25000) : random.Between(500, 4000);
         } else if (r < 84) {
             e.Kind = EntryKindOf::Machine;
-            e.Cents = random.Between(1, 10) * 2000;
+            e.Cents = random.Between(1, 2) * 2000;
         } else if (r < 89) {
             e.Kind = EntryKindOf::Service;
             family = BankFamily;
-            e.Cents = random.Between(100, 2500);
+            e.Cents = random.Between(100, 1000);
         } else {
             e.Kind = EntryKindOf::Assign;
-            e.Cents = random.Between(500, 50000);
+            e.Cents = random.Between(500, 4000);
         }
         e.Code =
             random.Below(100) == 0 ? UnknownCode : CodeOf(family, random.Below(CodesPerFamily));
@@ -164,6 +173,7 @@ std::vector<HouseholdEntry> HouseholdEntries(int n) {
         // The bank's statements have caught up with all but the last two months, and a
         // few old checks were never cashed.
         e.Cleared = day < last - 60 ? random.Below(100) >= 2 : false;
+        balance += BalanceEffect(e);
         entries.push_back(e);
     }
     return entries;

@@ -156,15 +156,21 @@ def full_year_key(record):
     return (2000 + year if year < 69 else 1900 + year, date[0:5])
 
 
-def check_totals_report(path, journal):
-    """The category lines, "Unknown definitions" included, add up to the journal's totals.
+def check_no_overflow(path):
+    """The household's figures fit the report's columns: an overflowed one prints as asterisks."""
+    if "**" in open(path, encoding="latin-1").read():
+        raise BenchError("report %s has a figure printed as asterisks" % path)
 
-    The grand totals of a whole register overflow the report's money mask, so the
-    category lines are summed instead."""
+
+def check_totals_report(path, journal):
+    """The category lines, "Unknown definitions" included, and the totals line each add up to
+    the journal's totals."""
+    check_no_overflow(path)
     deposits, expenses, _ = journal_totals(journal)
     amount = r"\s*([\d,]+\.\d\d-?)"
     got = [0, 0]
     lines = 0
+    totals = None
     for line in open(path, encoding="latin-1", newline="").read().split("\r\n"):
         # The default left margin of 7, then a definition's text (family subtotals and
         # the totals line are right-aligned, so they start with blanks).
@@ -173,13 +179,19 @@ def check_totals_report(path, journal):
             got[0] += cents_of(m.group(2))
             got[1] += cents_of(m.group(3))
             lines += 1
+        m = re.match(r"^ +Totals" + amount * 3 + "$", line)
+        if m:
+            totals = (cents_of(m.group(1)), cents_of(m.group(2)))
     if lines == 0:
         raise BenchError("the totals report has no category lines")
     if tuple(got) != (deposits, expenses):
         raise BenchError("totals report %s differs from the journal's %s" % (got, (deposits, expenses)))
+    if totals != (deposits, expenses):
+        raise BenchError("totals line %s differs from the journal's %s" % (totals, (deposits, expenses)))
 
 
 def check_detail_report(path, journal):
+    check_no_overflow(path)
     _, _, known = journal_totals(journal)
     lines = open(path, encoding="latin-1", newline="").read().split("\r\n")
     listed = sum(1 for l in lines if re.match(r"^    [A-Z]{3}\d\d \S", l))
