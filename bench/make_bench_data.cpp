@@ -204,7 +204,8 @@ void WriteStatement(const std::string& out, const std::vector<HouseholdEntry>& e
                                          "PG&E WEB PAYMENT", "ATM WITHDRAWAL", "MONTHLY FEE"};
     for (int i = 0; written < Lines; ++i) {
         int payee = i % 6;
-        int64_t cents = payee == 2 ? 180000 + i % 997 : -(1000 + (i * 7919) % 25000);
+        // The pay of six lines matches the other five's spending, as the household's does.
+        int64_t cents = payee == 2 ? 67000 + i % 997 : -(1000 + (i * 7919) % 25000);
         line(2026, 11 + (i / 28) % 2, 1 + i % 28, Payees[payee], cents, "");
     }
     if (std::fclose(csv) != 0) Fail(out + "/statement.csv");
