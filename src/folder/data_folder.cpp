@@ -34,13 +34,14 @@ template <typename Record> struct WholeFile {
     long long Bytes = 0;
 };
 
-// Every record of the file, and its size, read in one go.
-template <typename Record> WholeFile<Record> ReadWhole(const std::string& name) {
+// Every record of the file, and its size, read in one go, with room for more.
+template <typename Record> WholeFile<Record> ReadWhole(const std::string& name, size_t room = 0) {
     WholeFile<Record> whole;
     RecordFile file;
     OpenRecordFile(file, name, sizeof(Record), Access::ReadOnly);
     struct stat st;
     if (OsCalls.FStat(file.Fd, &st) == 0) whole.Bytes = st.st_size;
+    whole.Records.reserve(size_t(RecordCount(file)) + room);
     whole.Records.resize(size_t(RecordCount(file)));
     if (!whole.Records.empty())
         ReadRecords(file, 0, int32_t(whole.Records.size()), whole.Records.data());
@@ -100,7 +101,7 @@ DataFolder ReadDataFolder(const std::string& dir) {
     return ReadLockedDataFolder(dir);
 }
 
-DataFolder ReadLockedDataFolder(const std::string& dir) {
+DataFolder ReadLockedDataFolder(const std::string& dir, size_t entryRoom) {
     DataFolder folder;
     folder.Dir = dir;
     std::string entries = FileInDirectory(dir, EntryFile);
@@ -116,7 +117,7 @@ DataFolder ReadLockedDataFolder(const std::string& dir) {
                " bytes, an account record takes " + std::to_string(sizeof(AccountRec)));
     folder.Account = accountFile.Records[0];
 
-    WholeFile<EntryRec> entryFile = ReadWhole<EntryRec>(entries);
+    WholeFile<EntryRec> entryFile = ReadWhole<EntryRec>(entries, entryRoom);
     WarnOfPartialRecord(folder, entries, entryFile, "entry");
     folder.Entries = std::move(entryFile.Records);
 

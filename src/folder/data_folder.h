@@ -39,8 +39,8 @@ DataFolder ReadDataFolder(const std::string& dir);
 // Throws FolderFailure when dir is not there or another program holds it.
 void LockDataFolder(const std::string& dir, DirectoryLock& lock);
 // Reads the files of dir as ReadDataFolder does, with the lock already held and any
-// pending change settled by the caller.
-DataFolder ReadLockedDataFolder(const std::string& dir);
+// pending change settled by the caller; Entries has room for entryRoom more.
+DataFolder ReadLockedDataFolder(const std::string& dir, size_t entryRoom = 0);
 
 // The definition an entry's code belongs to: the first whose IdCode equals it exactly; null
 // when there is none.

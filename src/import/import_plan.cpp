@@ -314,15 +314,15 @@ class Planner {
 };
 } // namespace
 
-ImportPlan PlanImport(const std::vector<EntryRec>& entries, const AccountRec& account,
+ImportPlan PlanImport(std::vector<EntryRec> entries, const AccountRec& account,
                       const Statement& statement, ImportRecord record, const ImportRules& rules,
                       const ImportOptions& options) {
     CheckAccount(statement, record, options.AccountOk);
     CheckLines(statement);
-    ImportPlan plan{{}, account, std::move(record), {}, false};
+    size_t before = entries.size();
+    ImportPlan plan{std::move(entries), account, std::move(record), {}, false};
     // Room for every line to become an entry: the register is not copied again as it grows.
-    plan.Entries.reserve(entries.size() + statement.Lines.size());
-    plan.Entries = entries;
+    plan.Entries.reserve(before + statement.Lines.size());
     plan.Lines.reserve(statement.Lines.size());
     auto section =
         std::find_if(plan.Record.Accounts.begin(), plan.Record.Accounts.end(),
@@ -338,10 +338,9 @@ ImportPlan PlanImport(const std::vector<EntryRec>& entries, const AccountRec& ac
         plan.Lines.push_back(planner.Plan(line, *section));
     // An account is recorded with the first transaction taken from its statements.
     if (newAccount && section->Ids.empty()) plan.Record.Accounts.erase(section);
-    if (plan.Entries.size() > entries.size() && plan.Entries.size() > MaxEntries)
-        throw ImportRefusal{"the import adds " +
-                            std::to_string(plan.Entries.size() - entries.size()) +
-                            " entries to the register's " + std::to_string(entries.size()) +
+    if (plan.Entries.size() > before && plan.Entries.size() > MaxEntries)
+        throw ImportRefusal{"the import adds " + std::to_string(plan.Entries.size() - before) +
+                            " entries to the register's " + std::to_string(before) +
                             ", and a register holds at most 32,767 (F9 in qmx sorts out the "
                             "deleted ones)"};
     // Every line that changes the register is recorded, and so is every other one taken.

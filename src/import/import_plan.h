@@ -55,7 +55,7 @@ struct ImportPlan {
 // register's dates cannot hold, a check number that is not one, a register that would pass
 // 32,767 entries, and a statement of another bank account than the folder's earlier imports
 // (unless options.AccountOk, which adds its account to theirs).
-ImportPlan PlanImport(const std::vector<EntryRec>& entries, const AccountRec& account,
+ImportPlan PlanImport(std::vector<EntryRec> entries, const AccountRec& account,
                       const Statement& statement, ImportRecord record, const ImportRules& rules,
                       const ImportOptions& options);
 

@@ -159,10 +159,11 @@ void Import(const Arguments& args, StatementForm form) {
              "--dry-run, or qmx, "
              "completes it");
     }
-    DataFolder folder = ReadLockedDataFolder(dir);
+    // Read with room for every line to become an entry: the plan takes the register as read.
+    DataFolder folder = ReadLockedDataFolder(dir, statement.Lines.size());
     ImportRecord record = ReadImportRecord(dir);
-    ImportPlan plan = PlanImport(folder.Entries, folder.Account, statement, std::move(record),
-                                 rules, args.Options);
+    ImportPlan plan = PlanImport(std::move(folder.Entries), folder.Account, statement,
+                                 std::move(record), rules, args.Options);
     if (!args.DryRun && plan.Changes) {
         Doing = "cannot write the import (the folder holds the files as they were, "
                 "or the next "
