@@ -1,5 +1,5 @@
 // Installing qmx: the installed tree, the installed qmx finding its help pages from any
-// directory, the Debian package and the manual pages.
+// directory, the Debian package dpkg-buildpackage makes and the manual pages.
 //
 // The install is of a build of its own, configured with a prefix inside this build tree,
 // because qmx looks for the installed help file where its configured prefix puts it: the
@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <sstream>
 
 namespace {
 const std::string CheckDir = std::string(QMX_BUILD_DIR) + "/install-check";
@@ -29,6 +31,11 @@ const char* const InstalledFiles[] = {
     "share/man/man1/qmximport.1.gz",
     "share/doc/qmx/README.md",
 };
+
+// The end of a long output, which holds what made a build fail.
+std::string Tail(const std::string& text) {
+    return text.substr(text.size() - std::min<size_t>(text.size(), 4000));
+}
 
 void RunOk(const std::vector<std::string>& argv) {
     ProgramResult run = RunProgram(argv);
@@ -64,29 +71,79 @@ TEST(Install, TheInstalledQmxShowsItsHelpTitlePageInAnEmptyDirectory) {
     EXPECT_FALSE(FileExistsAt(work.Path + "/QMXHELP.DTA"));
 }
 
-TEST(Install, TheDebianPackageHoldsTheFilesAndNamesItsLibraries) {
-    std::string out = CheckDir + "/package";
-    std::filesystem::remove_all(out);
-    ASSERT_NO_FATAL_FAILURE(RunOk({QMX_CPACK, "-G", "DEB", "--config",
-                                   std::string(QMX_BUILD_DIR) + "/CPackConfig.cmake", "-B", out}));
+TEST(Install, TheDebianPackageHoldsTheFilesNamesItsLibrariesAndPassesLintian) {
+    // dpkg-buildpackage writes beside the tree it builds and leaves its work inside it, so
+    // it builds a copy of the files git would commit, in a directory of the test's own.
+    TempDir work;
+    std::string tree = work.Path + "/qmx";
+    ProgramResult files = RunProgram({"git", "-C", QMX_SOURCE_DIR, "ls-files", "-z", "--cached",
+                                      "--others", "--exclude-standard"});
+    ASSERT_EQ(files.ExitCode, 0) << files.Err;
+    std::istringstream names(files.Out);
+    for (std::string name; std::getline(names, name, '\0');) {
+        std::filesystem::path from = std::filesystem::path(QMX_SOURCE_DIR) / name;
+        if (!std::filesystem::exists(from)) continue; // deleted, not yet committed
+        std::filesystem::path to = tree + "/" + name;
+        std::filesystem::create_directories(to.parent_path());
+        std::filesystem::copy(from, to);
+    }
+    ProgramResult build = RunProgram({"dpkg-buildpackage", "-us", "-uc", "-b", "-j2"}, tree);
+    ASSERT_EQ(build.ExitCode, 0) << Tail(build.Out) << build.Err;
     std::string deb;
-    for (const auto& entry : std::filesystem::directory_iterator(out))
-        if (entry.path().extension() == ".deb") deb = entry.path();
-    ASSERT_NE(deb, "") << "no package in " << out;
+    for (const auto& entry : std::filesystem::directory_iterator(work.Path)) {
+        std::string name = entry.path().filename();
+        if (name.starts_with("qmx_") && name.ends_with(".deb")) deb = entry.path();
+    }
+    ASSERT_NE(deb, "") << "no package in " << work.Path;
 
     ProgramResult info = RunProgram({"dpkg-deb", "--info", deb});
     ASSERT_EQ(info.ExitCode, 0) << info.Err;
     EXPECT_NE(info.Out.find(" Package: qmx\n"), std::string::npos) << info.Out;
-    for (const char* library : {"libncursesw6", "libcups2", "libc6", "libstdc++6"})
-        EXPECT_NE(info.Out.find(library), std::string::npos) << library << " in\n" << info.Out;
+    // debian/changelog and the CMake project must name the same version.
+    EXPECT_NE(info.Out.find(" Version: " + std::string(QMX_VERSION) + "-"), std::string::npos)
+        << info.Out;
+    size_t depends = info.Out.find(" Depends: ");
+    ASSERT_NE(depends, std::string::npos) << info.Out;
+    std::string dependsLine = info.Out.substr(depends, info.Out.find('\n', depends) - depends);
+    for (const char* library : {"libncursesw6", "libcups2", "libofx7", "libcsv3",
+                                "libtomlplusplus3", "libc6", "libstdc++6"})
+        EXPECT_NE(dependsLine.find(library), std::string::npos) << library << " in" << dependsLine;
 
     ProgramResult contents = RunProgram({"dpkg-deb", "--contents", deb});
     ASSERT_EQ(contents.ExitCode, 0) << contents.Err;
-    for (const char* file : InstalledFiles)
-        EXPECT_NE(contents.Out.find("." + std::string(QMX_INSTALL_PREFIX) + "/" + file + "\n"),
-                  std::string::npos)
+    for (const char* file :
+         {"bin/qmx", "bin/qmxconv", "bin/qmxexport", "bin/qmximport", "share/qmx/QMXHELP.DTA",
+          "share/qmx/qmx.csv.rules", "share/man/man1/qmx.1.gz", "share/man/man1/qmxconv.1.gz",
+          "share/man/man1/qmxexport.1.gz", "share/man/man1/qmximport.1.gz",
+          "share/doc/qmx/README.md.gz", "share/doc/qmx/copyright",
+          "share/doc/qmx/changelog.Debian.gz"})
+        EXPECT_NE(contents.Out.find(" ./usr/" + std::string(file) + "\n"), std::string::npos)
             << file << " in\n"
             << contents.Out;
+
+    // The packaged qmx is the version the package is named for.
+    std::string root = work.Path + "/root";
+    ASSERT_NO_FATAL_FAILURE(RunOk({"dpkg-deb", "--extract", deb, root}));
+    ProgramResult version = RunProgram({root + "/usr/bin/qmx", "--version"});
+    EXPECT_EQ(version.ExitCode, 0) << version.Err;
+    EXPECT_EQ(version.Out, "qmx " + std::string(QMX_VERSION) + "\n");
+
+    // No error, no warning, and the hardening flags reached the programs: lintian checks
+    // PIE, relro, bindnow and fortify, the import of __stack_chk_fail shows the protector.
+    // lintian leaves temporary files behind, so it puts them in the test's directory.
+    ProgramResult lintian = RunProgram(
+        {"env", "TMPDIR=" + work.Path, "lintian", "-I", "--fail-on", "error,warning", deb});
+    EXPECT_EQ(lintian.ExitCode, 0) << lintian.Out << lintian.Err;
+    std::istringstream hints(lintian.Out);
+    for (std::string hint; std::getline(hints, hint);) {
+        EXPECT_FALSE(hint.starts_with("E: ") || hint.starts_with("W: ")) << hint;
+        EXPECT_EQ(hint.find("hardening-no-"), std::string::npos) << hint;
+    }
+    for (const char* program : {"qmx", "qmxconv", "qmxexport", "qmximport"}) {
+        ProgramResult symbols =
+            RunProgram({"readelf", "-W", "--dyn-syms", root + "/usr/bin/" + program});
+        EXPECT_NE(symbols.Out.find(" __stack_chk_fail"), std::string::npos) << program;
+    }
 }
 
 TEST(Install, TheManualPagesRenderWithoutWarnings) {
