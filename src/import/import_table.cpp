@@ -21,11 +21,6 @@ constexpr Section Sections[] = {{LineOutcome::Cleared, "Cleared"},
                                 {LineOutcome::Skipped, "Skipped"},
                                 {LineOutcome::Conflict, "Conflicts"}};
 
-void AppendRightAligned(std::string& out, const std::string& text, size_t width) {
-    if (text.size() < width) out.append(width - text.size(), ' ');
-    out += text;
-}
-
 int64_t Cents(double value) {
     return int64_t(std::llround(value));
 }
@@ -101,9 +96,13 @@ std::string ImportTable(const Statement& statement, const ImportPlan& plan) {
             const PlannedLine& planned = plan.Lines[i];
             if (planned.Outcome != section.Outcome) continue;
             const StatementLine& line = statement.Lines[i];
-            table += "  " + RegisterDate(line.Posted) + "  ";
-            AppendRightAligned(table, MoneyText(line.Cents), 14);
-            table += "  " + FitText(line.Payee, PayeeColumns) + "  ";
+            table += "  ";
+            table += RegisterDate(line.Posted);
+            table += "  ";
+            AppendMoney(table, line.Cents, 14);
+            table += "  ";
+            AppendFitted(table, line.Payee, PayeeColumns);
+            table += "  ";
             AppendDetail(table, line, planned, plan);
             table += '\n';
         }

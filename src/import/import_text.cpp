@@ -62,9 +62,7 @@ std::string RegisterDescription(std::string_view payee) {
     return std::string(Trimmed(description));
 }
 
-std::string FitText(std::string_view utf8, size_t count) {
-    std::string out;
-    out.reserve(count + 8);
+void AppendFitted(std::string& out, std::string_view utf8, size_t count) {
     size_t shown = 0;
     for (size_t at = 0, length = 1; at < utf8.size() && shown < count; at += length, ++shown) {
         if (Printable(utf8[at])) {
@@ -80,19 +78,31 @@ std::string FitText(std::string_view utf8, size_t count) {
             out.append(utf8.substr(at, length));
     }
     out.append(count - shown, ' ');
-    return out;
 }
 
 std::string MoneyText(int64_t cents) {
-    uint64_t magnitude = cents < 0 ? 0 - uint64_t(cents) : uint64_t(cents);
-    std::string digits = std::to_string(magnitude / 100);
     std::string text;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
-        text += digits[i];
+    AppendMoney(text, cents);
+    return text;
+}
+
+void AppendMoney(std::string& out, int64_t cents, size_t width) {
+    // Written from the right: cents, point, then the whole units in groups of three.
+    char text[32];
+    char* at = text + sizeof text;
+    uint64_t magnitude = cents < 0 ? 0 - uint64_t(cents) : uint64_t(cents);
+    *--at = char('0' + magnitude % 10);
+    *--at = char('0' + magnitude / 10 % 10);
+    *--at = '.';
+    uint64_t whole = magnitude / 100;
+    for (int digits = 0; digits == 0 || whole > 0; ++digits, whole /= 10) {
+        if (digits > 0 && digits % 3 == 0) *--at = ',';
+        *--at = char('0' + whole % 10);
     }
-    int rest = int(magnitude % 100);
-    return (cents < 0 ? "-" : "") + text + "." + char('0' + rest / 10) + char('0' + rest % 10);
+    if (cents < 0) *--at = '-';
+    size_t length = size_t(text + sizeof text - at);
+    if (length < width) out.append(width - length, ' ');
+    out.append(at, length);
 }
 
 std::string_view Trimmed(std::string_view text, std::string_view blanks) {

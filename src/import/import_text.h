@@ -11,10 +11,12 @@
 // code page lacks (or a byte that is not UTF-8) as "?", control characters as blanks; without
 // surrounding blanks and cut to the 35 characters a description holds.
 std::string RegisterDescription(std::string_view payee);
-// The text without the blanks (by default spaces; a statement's fields also lose tabs) around it.
-std::string_view Trimmed(std::string_view text,
-                         std::string_view blanks = " "); // blanks: one or more
-// The first count characters of UTF-8 text, padded with blanks to count.
-std::string FitText(std::string_view utf8, size_t count);
+// The text without the blanks (one or more; by default spaces, a statement's fields also lose
+// tabs) around it.
+std::string_view Trimmed(std::string_view text, std::string_view blanks = " ");
+// Appends the first count characters of UTF-8 text, padded with blanks to count.
+void AppendFitted(std::string& out, std::string_view utf8, size_t count);
 // Cents as a signed amount with thousands separated: "-1,234.56".
 std::string MoneyText(int64_t cents);
+// Appends MoneyText(cents), after the blanks that right-align it in width.
+void AppendMoney(std::string& out, int64_t cents, size_t width = 0);
