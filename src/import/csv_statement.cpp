@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <ctime>
 #include <memory>
-#include <memory_resource>
 #include <string_view>
 #include <unordered_map>
 
@@ -109,6 +108,7 @@ class CsvReader {
         if (csv_fini(parser.get(), OnField, OnRecordEnd, &gathered) != 0)
             Refuse(gathered.RecordLine, "a quoted field is not closed before the end of the file");
         TakeRecords(gathered);
+        NumberAlikeLines();
         return std::move(statement_);
     }
 
@@ -166,18 +166,30 @@ class CsvReader {
         line.Kind = !line.CheckNumber.empty() ? BankKind::Check
                     : line.Cents < 0          ? BankKind::Debit
                                               : BankKind::Credit;
+        // The date, amount and description; NumberAlikeLines adds how often they came before.
         std::string& id = line.Id;
-        id.reserve(32 + line.Payee.size());
+        id.reserve(40 + line.Payee.size());
         id += IsoDate(line.Posted);
         id += '|';
         id += std::to_string(line.Cents);
         id += '|';
         id += line.Payee;
-        key_.assign(id);
-        int& before = seen_[key_];
-        id += '|';
-        id += std::to_string(before++);
         return line;
+    }
+
+    // Ends each line's id with the number of lines alike in date, amount and description
+    // before it, so that two such lines are two transactions.
+    void NumberAlikeLines() {
+        std::vector<int> before(statement_.Lines.size());
+        {
+            std::unordered_map<std::string_view, int> seen(statement_.Lines.size());
+            for (size_t i = 0; i < before.size(); ++i)
+                before[i] = seen[statement_.Lines[i].Id]++;
+        }
+        for (size_t i = 0; i < before.size(); ++i) {
+            statement_.Lines[i].Id += '|';
+            statement_.Lines[i].Id += std::to_string(before[i]);
+        }
     }
 
     PostedDay Day(int n, const std::string& text) {
@@ -212,11 +224,6 @@ class CsvReader {
     const CsvRules& rules_;
     int columns_ = 0; // the highest column the rules read
     Statement statement_;
-    // How often each date, amount and description came: one key for nearly every line, kept
-    // in one growing arena.
-    std::pmr::monotonic_buffer_resource arena_;
-    std::pmr::unordered_map<std::pmr::string, int> seen_{&arena_};
-    std::pmr::string key_{&arena_};
     std::unordered_map<std::string, PostedDay> days_; // the dates parsed, by their text
 };
 } // namespace

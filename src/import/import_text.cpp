@@ -57,9 +57,7 @@ std::string RegisterDescription(std::string_view payee) {
             cp437 += code < 0 ? '?' : char(code);
         }
     }
-    std::string description(Trimmed(cp437));
-    if (description.size() > DescriptionLength) description.resize(DescriptionLength);
-    return std::string(Trimmed(description));
+    return std::string(Trimmed(Trimmed(cp437).substr(0, DescriptionLength)));
 }
 
 void AppendFitted(std::string& out, std::string_view utf8, size_t count) {
