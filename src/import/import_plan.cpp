@@ -151,24 +151,27 @@ class Planner {
             Index(int(n));
     }
 
+    // The ids imported before. Their keys are the ids' own bytes: the account's ids have room
+    // for every line, so none moves while the plan is made.
     void Seen(const ImportedAccount& account) {
         for (const ImportedId& id : account.Ids)
-            seen_[Buffered(id.Id)].push_back({id.Posted, id.Cents});
+            seen_.emplace(id.Id, SeenDay{id.Posted, id.Cents});
     }
 
     PlannedLine Plan(const StatementLine& line, ImportedAccount& imported) {
         PlannedLine planned;
-        std::pmr::vector<SeenDay>& seen = seen_[Buffered(line.Id)];
-        for (const SeenDay& s : seen)
-            if (s.Posted == line.Posted && s.Cents == line.Cents) {
+        auto [first, last] = seen_.equal_range(line.Id);
+        for (auto s = first; s != last; ++s)
+            if (s->second.Posted == line.Posted && s->second.Cents == line.Cents) {
                 planned.Reason = LineReason::SeenBefore;
                 return planned;
             }
-        planned.IdSeenOtherwise = !seen.empty();
+        planned.IdSeenOtherwise = first != last;
         if (!(line.CheckNumber.empty() ? MatchByDate(line, planned) : MatchCheck(line, planned)))
             Add(line, planned);
         if (planned.Outcome != LineOutcome::Conflict) {
-            seen.push_back({line.Posted, line.Cents});
+            // The statement outlives the plan: its line's id is the key.
+            seen_.emplace(line.Id, SeenDay{line.Posted, line.Cents});
             imported.Ids.push_back({line.Id, line.Posted, line.Cents});
             recorded_ = true;
         }
@@ -286,12 +289,6 @@ class Planner {
         return found == codes_.end() ? "" : plan_.Entries[size_t(found->second)].Code.Text();
     }
 
-    // A key in a buffer that every look-up reuses: a map copies it only when it is new.
-    const std::pmr::string& Buffered(std::string_view text) {
-        key_.assign(text);
-        return key_;
-    }
-
     static std::string_view KeyOf(const EntryRec& e) { return Trimmed(e.Description.View()); }
 
     ImportPlan& plan_;
@@ -307,10 +304,9 @@ class Planner {
     // the register has room for every line, so no entry moves while the plan is made.
     std::pmr::unordered_map<std::string_view, int, DescriptionHash, SameDescription> codes_{
         &arena_};
-    Map<std::pmr::string, std::pmr::vector<SeenDay>> seen_{&arena_};
+    std::pmr::unordered_multimap<std::string_view, SeenDay> seen_{&arena_};
     Map<std::string, const MatchRule*> ruleOf_; // by payee; null: no rule fits
     bool recorded_ = false;
-    std::pmr::string key_{&arena_};
 };
 } // namespace
 
@@ -332,6 +328,7 @@ ImportPlan PlanImport(std::vector<EntryRec> entries, const AccountRec& account,
         plan.Record.Accounts.push_back({statement.AccountKey, {}});
         section = plan.Record.Accounts.end() - 1;
     }
+    section->Ids.reserve(section->Ids.size() + statement.Lines.size());
     Planner planner(plan, rules, options.Days);
     planner.Seen(*section);
     for (const StatementLine& line : statement.Lines)
