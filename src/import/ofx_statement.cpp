@@ -7,12 +7,11 @@
 // also reads a TRNAMT that is no number as 0, and "-1,234.56" as -1.234. So the STMTTRN
 // aggregates of the text are paired with libofx's transactions in order, checked by their
 // FITID, and give the first eight digits of DTPOSTED and TRNAMT read exactly.
+#include "import/ofx_library.h"
 #include "import/posted_days.h"
 #include "import/statement.h"
 #include "import/statement_text.h"
 #include "records/run_error.h"
-
-#include <libofx/libofx.h>
 
 #include <algorithm>
 #include <memory>
@@ -89,7 +88,8 @@ int OnTransaction(const OfxTransactionData data, void* parse) {
 }
 
 struct ContextFree {
-    void operator()(void* context) const { libofx_free_context(context); }
+    const OfxLibrary* Ofx;
+    void operator()(void* context) const { Ofx->FreeContext(context); }
 };
 
 // libofx's return value says little: it is -1 for a file it does not take for OFX, and it
@@ -97,14 +97,14 @@ struct ContextFree {
 int ParseWithLibofx(const std::string& path, OfxParse& parse) {
     // libofx prints every parse event and warning on standard error unless told not to; the
     // damage that matters is reported below, naming the transaction.
-    ofx_PARSER_msg = ofx_DEBUG_msg = ofx_DEBUG1_msg = ofx_DEBUG2_msg = ofx_DEBUG3_msg =
-        ofx_DEBUG4_msg = ofx_DEBUG5_msg = ofx_STATUS_msg = ofx_INFO_msg = ofx_WARNING_msg =
-            ofx_ERROR_msg = 0;
-    std::unique_ptr<void, ContextFree> context(libofx_get_new_context());
-    ofx_set_account_cb(context.get(), OnAccount, &parse);
-    ofx_set_statement_cb(context.get(), OnStatement, &parse);
-    ofx_set_transaction_cb(context.get(), OnTransaction, &parse);
-    return libofx_proc_file(context.get(), path.c_str(), AUTODETECT);
+    const OfxLibrary& ofx = OpenOfxLibrary();
+    for (int* flag : ofx.Messages)
+        *flag = 0;
+    std::unique_ptr<void, ContextFree> context(ofx.GetNewContext(), ContextFree{&ofx});
+    ofx.SetAccountCallback(context.get(), OnAccount, &parse);
+    ofx.SetStatementCallback(context.get(), OnStatement, &parse);
+    ofx.SetTransactionCallback(context.get(), OnTransaction, &parse);
+    return ofx.ProcessFile(context.get(), path.c_str(), AUTODETECT);
 }
 
 bool AllDigits(std::string_view text) {
