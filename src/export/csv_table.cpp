@@ -2,6 +2,7 @@
 #include "export/csv_table.h"
 
 #include "export/export_entries.h"
+#include "platform/cp437.h"
 
 #include <vector>
 

@@ -1,6 +1,7 @@
 // Classifying the register's entries for an export.
 #include "export/export_entries.h"
 
+#include "platform/cp437.h"
 #include "platform/files.h"
 
 #include <algorithm>

@@ -1,12 +1,8 @@
-// Texts of the data files made safe for a journal or a CSV field: code page 437 to UTF-8,
-// amounts in cents to decimals, "MM-DD-YY" dates to full calendar dates.
-//
-// Every function here gives text without control characters or line ends, whatever bytes
-// a record held: the code page's control codes become the glyphs the PC shows for them.
+// Texts of the data files made safe for a journal or a CSV field: amounts in cents to
+// decimals, "MM-DD-YY" dates to full calendar dates, and the UTF-8 of a record's text
+// (Cp437ToUtf8, where the code page's control codes become the glyphs the PC shows) shaped
+// for a journal. Every function here gives text without control characters or line ends.
 #pragma once
-
-// Cp437ToUtf8, which the platform's code page table gives.
-#include "platform/cp437.h"
 
 #include <string>
 #include <string_view>

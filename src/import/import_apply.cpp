@@ -6,8 +6,6 @@
 #include "records/change_intent.h"
 #include "records/record_file.h"
 
-#include <cstring>
-
 namespace {
 constexpr const char* EntryFile = "qmxENTRY.DTA";
 

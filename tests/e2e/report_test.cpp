@@ -150,12 +150,17 @@ void StartOnTheRegister(TmuxSession& qmx) {
     ASSERT_TRUE(qmx.WaitForText("Check  Deposit  Service  Machine  Assign")) << qmx.Screen();
 }
 
-// F4, the 1988 range, the totals, the device key and F10; waits for the closing prompt.
-void RunTotals(TmuxSession& qmx, const std::string& deviceKey) {
+// F4, the 1988 range, the report's key (none: the totals), the device key and F10; waits for
+// the closing prompt.
+void RunReport(TmuxSession& qmx, const std::string& kindKey, const std::string& deviceKey) {
     qmx.SendKeys("{F4}");
     ASSERT_TRUE(qmx.WaitForText("Report starting date  MM-DD-YY")) << qmx.Screen();
-    qmx.SendKeys("010188{Enter}123188{Enter}{Enter}" + deviceKey + "{F10}");
+    qmx.SendKeys("010188{Enter}123188{Enter}" + kindKey + "{Enter}" + deviceKey + "{F10}");
     ASSERT_TRUE(qmx.WaitForText("Press SPACE bar to continue..")) << qmx.Screen();
+}
+
+void RunTotals(TmuxSession& qmx, const std::string& deviceKey) {
+    RunReport(qmx, "", deviceKey);
 }
 
 // Space at the report's end, Esc in the dialog, F10 on the register.
@@ -229,10 +234,7 @@ TEST(ReportSession, ADriverQueueGetsAPdfOfOneSheetPerReportPageOnLetterAndA4) {
     TmuxSession qmx{Qmx(work.Path, &printing), work.Path};
     StartOnTheRegister(qmx);
     // The detail report to the disk first, for its pages.
-    qmx.SendKeys("{F4}");
-    ASSERT_TRUE(qmx.WaitForText("Report starting date  MM-DD-YY")) << qmx.Screen();
-    qmx.SendKeys("010188{Enter}123188{Enter}d{Enter}d{F10}");
-    ASSERT_TRUE(qmx.WaitForText("Press SPACE bar to continue..")) << qmx.Screen();
+    ASSERT_NO_FATAL_FAILURE(RunReport(qmx, "d", "d"));
     std::string disk = Text(ReadFileBytes(work.Path + "/REPORT.TXT"));
     std::vector<size_t> pages = PageLines(disk, "                                    Checking\r\n");
     ASSERT_EQ(pages.size(), 3u) << disk;

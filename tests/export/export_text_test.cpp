@@ -1,6 +1,7 @@
 // The text rules of the export: amounts, dates, code page 437, and what journals and CSV
 // readers would misread.
 #include "export/export_text.h"
+#include "platform/cp437.h"
 
 #include <gtest/gtest.h>
 
