@@ -70,11 +70,11 @@ void AppendDetail(std::string& out, const StatementLine& line, const PlannedLine
 std::string BalanceLines(const Statement& statement, const ImportPlan& plan) {
     int64_t cleared = Cents(ClearedBalance(plan.Entries, plan.Account));
     std::string lines = "Statement balance:      ";
-    if (!statement.LedgerBalanceCents)
+    if (!statement.Closing)
         return lines + "not given\nCleared balance in qmx: " + MoneyText(cleared) + "\n";
-    int64_t difference = *statement.LedgerBalanceCents - cleared;
-    lines += MoneyText(*statement.LedgerBalanceCents) +
-             "\nCleared balance in qmx: " + MoneyText(cleared);
+    int64_t difference = statement.Closing->Cents - cleared;
+    lines +=
+        MoneyText(statement.Closing->Cents) + "\nCleared balance in qmx: " + MoneyText(cleared);
     if (difference == 0) return lines + " (in step)\n";
     return lines + " (the statement's is " + MoneyText(std::abs(difference)) +
            (difference > 0 ? " more" : " less") + ")\n";

@@ -155,7 +155,7 @@ class OfxReader {
         if (texts.size() > parse.Transactions.size())
             Refuse(Name(parse.Transactions.size(), texts[parse.Transactions.size()].FitId) +
                    " was not read; the file is damaged");
-        statement.LedgerBalanceCents = LedgerBalance();
+        statement.Closing = LedgerBalance();
         return statement;
     }
 
@@ -261,16 +261,24 @@ class OfxReader {
         }
     }
 
-    // The closing balance of the last statement that gives one.
-    std::optional<int64_t> LedgerBalance() const {
+    // The closing balance of the last statement that gives one. A DTASOF that is no date does
+    // not refuse the statement: the balance is only shown beside the reconciliation.
+    std::optional<StatementBalance> LedgerBalance() const {
         size_t at = upper_.rfind("<LEDGERBAL>");
         if (at == std::string::npos) return std::nullopt;
         size_t end = std::min(upper_.find("</LEDGERBAL>", at), upper_.size());
-        std::optional<std::string> amount =
-            ElementText(std::string_view(text_).substr(at, end - at),
-                        std::string_view(upper_).substr(at, end - at), "<BALAMT>");
+        std::string_view block = std::string_view(text_).substr(at, end - at);
+        std::string_view upperBlock = std::string_view(upper_).substr(at, end - at);
+        std::optional<std::string> amount = ElementText(block, upperBlock, "<BALAMT>");
         if (!amount) return std::nullopt;
-        return Cents("the LEDGERBAL's BALAMT", *amount);
+        StatementBalance balance{Cents("the LEDGERBAL's BALAMT", *amount), std::nullopt};
+        std::optional<std::string> asOf = ElementText(block, upperBlock, "<DTASOF>");
+        if (asOf && asOf->size() >= 8 && AllDigits(std::string_view(*asOf).substr(0, 8))) {
+            PostedDay day{std::stoi(asOf->substr(0, 4)), std::stoi(asOf->substr(4, 2)),
+                          std::stoi(asOf->substr(6, 2))};
+            if (IsCalendarDay(day)) balance.AsOf = day;
+        }
+        return balance;
     }
 
     std::string path_;

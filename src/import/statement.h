@@ -25,6 +25,13 @@ struct PostedDay {
 // by its sign, a Check when it has a check number.
 enum class BankKind { Credit, Debit, Check, Atm, Cash, Fee, ServiceCharge, Other };
 
+// A statement's closing balance: what the bank says the account held at the end of a day.
+struct StatementBalance {
+    int64_t Cents = 0;
+    std::optional<PostedDay> AsOf; // OFX DTASOF; none when the statement gives no valid day
+    bool operator==(const StatementBalance&) const = default;
+};
+
 struct StatementLine {
     // OFX FITID; for a CSV line a key of its date, amount and description and how often
     // that same line came before it in the file.
@@ -40,8 +47,8 @@ struct StatementLine {
 struct Statement {
     // The bank account the statement is of (OFX BANKID and ACCTID); empty for a CSV.
     std::string AccountKey;
-    std::vector<StatementLine> Lines;          // in statement order
-    std::optional<int64_t> LedgerBalanceCents; // OFX LEDGERBAL, when given
+    std::vector<StatementLine> Lines;        // in statement order
+    std::optional<StatementBalance> Closing; // OFX LEDGERBAL, when given
 };
 
 // How the columns of a CSV statement are read; columns count from 1, 0 is none.

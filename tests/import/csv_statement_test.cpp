@@ -60,7 +60,7 @@ TEST(CsvStatement, QuotedFieldsSeparatorsNewlinesAndRepeatedLines) {
                                    "11/06/2026,,LAST WITHOUT LINE END,0",
                                    SignedRules());
     EXPECT_EQ(statement.AccountKey, "");
-    EXPECT_EQ(statement.LedgerBalanceCents, std::nullopt);
+    EXPECT_EQ(statement.Closing, std::nullopt);
     EXPECT_EQ(LineTexts(statement),
               (std::vector<std::string>{
                   "2026-11-03|-4510|SHELL, \"FAST\" 123|0|2026-11-03|-4510|SHELL, \"FAST\" "

@@ -84,7 +84,7 @@ class TimeZone {
 TEST(OfxStatement, SgmlStatementReadWithEveryField) {
     Statement statement = ReadText(CheckingSgml102);
     EXPECT_EQ(statement.AccountKey, "121000248/5551234");
-    EXPECT_EQ(statement.LedgerBalanceCents, 138645);
+    EXPECT_EQ(statement.Closing, (StatementBalance{138645, PostedDay{2026, 11, 30}}));
     EXPECT_EQ(LineTexts(statement), CheckingSgmlLines);
     // SGML tags are not case sensitive, for libofx nor for the text's own days and amounts.
     std::string lowered = CheckingSgml102;
@@ -102,17 +102,21 @@ TEST(OfxStatement, SgmlStatementReadWithEveryField) {
 TEST(OfxStatement, XmlStatementReadWithEveryField) {
     Statement statement = ReadText(CheckingXml211);
     EXPECT_EQ(statement.AccountKey, "026009593/0001234567");
-    EXPECT_EQ(statement.LedgerBalanceCents, -160183);
+    EXPECT_EQ(statement.Closing, (StatementBalance{-160183, PostedDay{2026, 11, 30}}));
     EXPECT_EQ(LineTexts(statement), CheckingXmlLines);
 
     Statement card = ReadText(CreditCardXml211);
     EXPECT_EQ(card.AccountKey, "4111111111111111");
-    EXPECT_EQ(card.LedgerBalanceCents, -1999);
+    EXPECT_EQ(card.Closing, (StatementBalance{-1999, PostedDay{2026, 11, 30}}));
     EXPECT_EQ(LineTexts(card),
               std::vector<std::string>{"CC-1|2026-11-20|-1999|Bookshop||debit|transaction 1"});
 
     std::string noBalance = Replaced(CheckingXml211, "<BALAMT>-1601.83</BALAMT>", "");
-    EXPECT_EQ(ReadText(noBalance).LedgerBalanceCents, std::nullopt);
+    EXPECT_EQ(ReadText(noBalance).Closing, std::nullopt);
+    // A DTASOF that is no day leaves the balance without one rather than refusing the file.
+    std::string noDay =
+        Replaced(CheckingXml211, "<DTASOF>20261130235959.000[-8:PST]", "<DTASOF>2026");
+    EXPECT_EQ(ReadText(noDay).Closing, (StatementBalance{-160183, std::nullopt}));
 }
 
 // libofx puts a date alone at 10:59 UTC, which the local time of UTC+14 takes for the next day,
