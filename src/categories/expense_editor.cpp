@@ -156,9 +156,7 @@ void InsertDefinition() {
 }
 
 bool ConfirmDelete(int row) {
-    OpenWindow(row + 2, 19, 4, 42, ClassForeground(QuestionColours),
-               ClassBackground(QuestionColours), ClassForeground(QuestionColours),
-               ClassBackground(QuestionColours), 1);
+    OpenClassWindow(row + 2, 19, 4, 42, QuestionColours, 1);
     SetWindowTitle("DELETE");
     ShowRow();
     PutText("\n          Sure Y/N ?\b");
@@ -204,8 +202,7 @@ void ExpenseWindow() {
     OpenGuard guard;
     HelpContext = EditorHelpPage;
     Changed = false;
-    OpenWindow(3, 19, 17, 42, ClassForeground(ListColours), ClassBackground(ListColours),
-               ClassForeground(ListColours), ClassBackground(ListColours), 3);
+    OpenClassWindow(3, 19, 17, 42, ListColours, 3);
     SetWindowTitle("Expense Definitions");
     ClearTextWindow();
     ShowPage(0);

@@ -27,11 +27,7 @@ std::string NewItemText(int key) {
 // The register's record numbers are 16-bit: a full register takes no new entry.
 bool RegisterFull() {
     if (EntryCount < MaxEntries) return false;
-    ShowPrompt("The register is full (32767 entries): F9 sorts out deleted ones. Press a key", 5);
-    AlertTone();
-    GetKey();
-    while (KeyWaiting())
-        GetKey();
+    RefuseOnPrompt("The register is full (32767 entries): F9 sorts out deleted ones. Press a key");
     return true;
 }
 

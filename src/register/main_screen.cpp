@@ -42,8 +42,7 @@ void DrawPanel() {
         WriteAtPadded(l.Column, l.Row, 11, l.Label);
     }
     PaintBox(17, 1, 7, 80, ClassAttr(4));
-    OpenWindow(1, 1, 16, 80, ClassForeground(1), ClassBackground(1), ClassForeground(1),
-               ClassBackground(1), 1);
+    OpenClassWindow(1, 1, 16, 80, 1, 1);
     SetWindowTitle(" Varnholt ");
     ClearTextWindow();
 }

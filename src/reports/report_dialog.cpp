@@ -91,15 +91,12 @@ bool RefusedFileName() {
     if (ReportDevice != DiskDevice) return false;
     bool drive = name.size() >= 2 && name[1] == ':' && std::isalpha(uint8_t(name[0]));
     if (drive)
-        ShowPrompt(name.substr(0, 2) + " names a DOS drive! Use a path without it. Press a key", 5);
+        RefuseOnPrompt(name.substr(0, 2) +
+                       " names a DOS drive! Use a path without it. Press a key");
     else if (IsQmxFile(name, SessionDataPath()))
-        ShowPrompt(ShownText(name) + " is qmx's own file! Use another name. Press a key", 5);
+        RefuseOnPrompt(ShownText(name) + " is qmx's own file! Use another name. Press a key");
     else
         return false;
-    AlertTone();
-    GetKey();
-    while (KeyWaiting())
-        GetKey();
     return true;
 }
 
@@ -137,8 +134,7 @@ void RunField() {
 } // namespace
 
 void ReportDialog() {
-    OpenWindow(5, 27, 15, 27, ClassForeground(4), ClassBackground(4), ClassForeground(4),
-               ClassBackground(4), 2);
+    OpenClassWindow(5, 27, 15, 27, 4, 2);
     SetWindowTitle("\xB5 Reports \xC6");
     WriteAtPadded(5, 2, 15, "Begining " + ReportStartDate.Text());
     WriteAtPadded(5, 3, 15, "& ending " + ReportEndDate.Text());
@@ -159,8 +155,7 @@ void ReportDialog() {
 }
 
 void ReportScreen() {
-    OpenWindow(1, 1, 25, 80, ClassForeground(1), ClassBackground(1), ClassForeground(1),
-               ClassBackground(1), 0);
+    OpenClassWindow(1, 1, 25, 80, 1, 0);
     const int savedHelp = HelpContext;
     HelpContext = ReportHelp;
     ReportEntriesInFile = EntryCount;

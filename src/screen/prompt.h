@@ -28,5 +28,12 @@ void KeyClick();
 // The two-tone refusal; a silent 100 ms pause when sound is off.
 void AlertTone();
 
+// Waits for a key and drops whatever else was typed ahead, so that no key pressed at a
+// notice acts on the screen behind it.
+void WaitForKey();
+// Refuses what the user asked for: the reason on the prompt line in class 5, the
+// refusal tone, then a key to go on, type-ahead dropped.
+void RefuseOnPrompt(std::string_view reason);
+
 // Writes text at (col, row) of the text window, then blanks up to width.
 void WriteAtPadded(int col, int row, int width, std::string_view text);

@@ -194,11 +194,7 @@ bool DataDirectoryReady() {
     std::string dir = Settings.DataPath.Text();
     DirectoryState state = ReserveDataDirectory(dir);
     if (state == DirectoryState::Usable) return true;
-    ShowPrompt(WhyNotUsable(state, ShownText(dir.empty() ? "." : dir)) + ". Press a key", 5);
-    AlertTone();
-    GetKey();
-    while (KeyWaiting())
-        GetKey();
+    RefuseOnPrompt(WhyNotUsable(state, ShownText(dir.empty() ? "." : dir)) + ". Press a key");
     return false;
 }
 

@@ -127,8 +127,7 @@ void CalcApply(CalcState& calc, char op) {
 void SetNumLock(bool) {}
 
 void Calculator() {
-    OpenWindow(2, 22, 22, 19, ClassForeground(CalcColours), ClassBackground(CalcColours),
-               ClassForeground(CalcColours), ClassBackground(CalcColours), 0);
+    OpenClassWindow(2, 22, 22, 19, CalcColours, 0);
     CalcState calc;
     SetNumLock(true);
     int key;

@@ -52,8 +52,7 @@ bool TitlePageIntact(const uint8_t* page) {
 }
 
 void ShowHelp(int page) {
-    OpenWindow(1, 1, ScreenRows, ScreenCols, ClassForeground(4), ClassBackground(4),
-               ClassForeground(4), ClassBackground(4), 0);
+    OpenClassWindow(1, 1, ScreenRows, ScreenCols, 4, 0);
     uint8_t helpAttr = ClassAttr(4);
     // A screen that hid its cursor (the calendar) gets it back hidden.
     bool cursorShown = CursorVisible;
@@ -82,9 +81,7 @@ void ShowHelp(int page) {
         CloseRecordFile(file);
         ShowPrompt("press SPACE bar to continue", 5);
     }
-    GetKey();
-    while (KeyWaiting())
-        GetKey();
+    WaitForKey();
     if (cursorShown) ShowCursor();
     CloseWindow();
 }
