@@ -82,7 +82,7 @@ void LoadExpenseFile() {
         TailBytes.assign(bytes.begin() + ptrdiff_t(tableBytes), bytes.end());
         return;
     }
-    OpenClassWindow(14, 25, 5, 33, 5, 2);
+    OpenClassWindow(14, 25, 5, 33, WarningColours, 2);
     SetWindowTitle("\xB5 What Now? \xC6");
     PutText(" Expense file does not exist.\n");
     PutLine("");
@@ -92,7 +92,7 @@ void LoadExpenseFile() {
         key = GetKey();
         if (KeyWaiting()) {
             key = GetKey();
-            if (key == KeyF1) ShowHelp(2);
+            if (key == KeyF1) ShowHelp(TitlePage);
         }
         key = std::toupper(key);
     } while (key != 'Y' && key != 'N');
@@ -108,7 +108,7 @@ void LoadExpenseFile() {
 }
 
 void SaveExpenseFile() {
-    OpenClassWindow(15, 25, 4, 33, 5, 1);
+    OpenClassWindow(15, 25, 4, 33, WarningColours, 1);
     SetWindowTitle("WAIT");
     PutLine(" Writing Expense File to disk");
     PutText(" DO NOT interupt this process");

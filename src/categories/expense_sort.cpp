@@ -49,7 +49,7 @@ void SortExpenses(ExpenseOrder order, int n) {
 }
 
 void SortByDialog() {
-    OpenClassWindow(9, 35, 6, 18, 1, 1);
+    OpenClassWindow(9, 35, 6, 18, RegisterColours, 1);
     SetWindowTitle("Sort By");
     PutLine("1 - ID Code");
     PutLine("2 - Family");

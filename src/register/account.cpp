@@ -37,7 +37,7 @@ void LoadAccount() {
         CloseRecordFile(file);
         return;
     }
-    OpenClassWindow(14, 20, 5, 40, 5, 2);
+    OpenClassWindow(14, 20, 5, 40, WarningColours, 2);
     SetWindowTitle("\xB5 What Now? \xC6");
     PutText(" No Accounts in this drive/directory.");
     MoveCursor(1, 2);
@@ -46,7 +46,7 @@ void LoadAccount() {
     do {
         key = GetKey();
         if (KeyWaiting()) {
-            if (GetKey() == KeyF1) ShowHelp(2);
+            if (GetKey() == KeyF1) ShowHelp(TitlePage);
             key = 0;
         }
         key = std::toupper(key);
@@ -80,7 +80,7 @@ void ShowAccountName() {
 void AccountsWindow() {
     LStr<37> name = Account.AccountName;
     Real6 balance = RunningBalance;
-    OpenClassWindow(10, 41, 7, 40, 6, 2);
+    OpenClassWindow(10, 41, 7, 40, EditColours, 2);
     SetWindowTitle("\xB5 Account \xC6");
     WriteAtPadded(2, 2, 10, name.Text());
     WriteAtPadded(11, 4, 10, "Balance " + FormatAmount(ScreenMoneyMask, RealValue(balance) / 100));
@@ -88,10 +88,10 @@ void AccountsWindow() {
     int key = 0;
     do {
         if (field == 1) {
-            ShowPrompt("Account name, number, etc..", 6);
+            ShowPrompt("Account name, number, etc..", EditColours);
             EditField(name, 2, 2, 37, FieldExits, false, key);
         } else {
-            ShowPrompt("Account balance at this transaction (left balance box.)", 6);
+            ShowPrompt("Account balance at this transaction (left balance box.)", EditColours);
             MoveCursor(1, 4);
             AmountField(balance, 19, key);
         }

@@ -59,7 +59,7 @@ void NewEntry(int& key) {
     bool completed = true;
     EntryRec above = EntryBuffer;
 
-    UseColourClass(6);
+    UseColourClass(EditColours);
     std::memset(&EntryBuffer, 0, sizeof EntryBuffer);
     EntryBuffer.Item.Set(item);
     EntryBuffer.Date = Today;
@@ -67,7 +67,7 @@ void NewEntry(int& key) {
     if (EntryKind(EntryBuffer) == 'A') EntryBuffer.Cleared = ClearedMark;
     ShowEntryLine();
     EntryForm(EntryBuffer, completed);
-    UseColourClass(1);
+    UseColourClass(RegisterColours);
 
     int y = CursorY();
     if (!completed) {
@@ -95,7 +95,7 @@ void NewEntry(int& key) {
 void EditEntry() {
     double old = -EntryEffect(EntryBuffer);
     bool completed = true;
-    UseColourClass(6);
+    UseColourClass(EditColours);
     if (KeyState == ToggleDelete)
         ToggleDeletedMark(EntryBuffer);
     else
@@ -112,7 +112,7 @@ void EditEntry() {
     } else {
         ReadEntry(CurrentEntry);
     }
-    UseColourClass(1);
+    UseColourClass(RegisterColours);
     int y = CursorY();
     MoveCursor(1, y);
     ClearToLineEnd();

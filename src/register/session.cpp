@@ -72,7 +72,7 @@ void LoadSession() {
     }
     CompletePendingChange();
     RemoveLeftoverFiles(Settings.DataPath.Text());
-    PanelAttr = MakeAttr(ClassBackground(4), ClassForeground(4));
+    PanelAttr = MakeAttr(ClassBackground(PanelColours), ClassForeground(PanelColours));
     LoadExpenseFile();
     LoadAccount();
     HostDate date = HostToday();
@@ -81,6 +81,6 @@ void LoadSession() {
     ++SessionCount;
     DrawPanel();
     ExpenseCursor = 1;
-    HelpContext = 3;
+    HelpContext = MainKeysHelp;
     RunningBalance = Account.Balance;
 }

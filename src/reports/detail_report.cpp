@@ -126,7 +126,7 @@ void DetailReport() {
     HideCursor();
     PageNumber = 0;
     LineCount = 1;
-    ShowPrompt("", 1);
+    ShowPrompt("", RegisterColours);
     LoadReportEntries();
     ExpenseCodeIndex index;
     IndexExpenseCodes(index);

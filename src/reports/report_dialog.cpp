@@ -23,7 +23,6 @@
 #include <cctype>
 
 namespace {
-constexpr int ReportHelp = 7;
 constexpr int FieldCount = 5;
 
 bool EndsChoice(int key) {
@@ -103,24 +102,24 @@ bool RefusedFileName() {
 void RunField() {
     switch (ReportField) {
     case 1:
-        ShowPrompt("Report starting date  MM-DD-YY", 6);
+        ShowPrompt("Report starting date  MM-DD-YY", EditColours);
         EditDate(ReportStartDate, ReportKey, 14, 2);
         break;
     case 2:
-        ShowPrompt("Report ending date  MM-DD-YY", 6);
+        ShowPrompt("Report ending date  MM-DD-YY", EditColours);
         EditDate(ReportEndDate, ReportKey, 14, 3);
         break;
     case 3:
-        ShowPrompt("press SPACE bar to change", 6);
+        ShowPrompt("press SPACE bar to change", EditColours);
         KindChoice();
         break;
     case 4:
-        ShowPrompt("press SPACE bar to change", 6);
+        ShowPrompt("press SPACE bar to change", EditColours);
         DeviceChoice();
         break;
     default:
         if (ReportDevice == DiskDevice) {
-            ShowPrompt("Disk file name", 6);
+            ShowPrompt("Disk file name", EditColours);
             // Linux names keep the case they were typed in.
             EditField(ReportFileName, 2, 9, 23, FieldExits, false, ReportKey);
         } else if (!EndsChoice(ReportKey)) {
@@ -134,7 +133,7 @@ void RunField() {
 } // namespace
 
 void ReportDialog() {
-    OpenClassWindow(5, 27, 15, 27, 4, 2);
+    OpenClassWindow(5, 27, 15, 27, PanelColours, 2);
     SetWindowTitle("\xB5 Reports \xC6");
     WriteAtPadded(5, 2, 15, "Begining " + ReportStartDate.Text());
     WriteAtPadded(5, 3, 15, "& ending " + ReportEndDate.Text());
@@ -155,12 +154,12 @@ void ReportDialog() {
 }
 
 void ReportScreen() {
-    OpenClassWindow(1, 1, 25, 80, 1, 0);
+    OpenClassWindow(1, 1, 25, 80, RegisterColours, 0);
     const int savedHelp = HelpContext;
     HelpContext = ReportHelp;
     ReportEntriesInFile = EntryCount;
     TakeSessionReportDates();
-    ShowPrompt("Sorting categories..", 5);
+    ShowPrompt("Sorting categories..", WarningColours);
     SortExpenses(ExpenseOrder::ByFamily, ExpenseCount);
     ReportKey = 0;
     do {

@@ -93,7 +93,7 @@ void FamilySubtotal() {
 
 void TotalsReport() {
     HideCursor();
-    ShowPrompt("Preparing report..", 4);
+    ShowPrompt("Preparing report..", PanelColours);
     ComputeTotals();
     OpenReportOutput();
     if (!ReportOk) {
@@ -102,7 +102,7 @@ void TotalsReport() {
     }
     PageNumber = 0;
     FamilyDeposits = FamilyExpenses = Zero;
-    ShowPrompt("", 1);
+    ShowPrompt("", RegisterColours);
     TotalsPageHeader();
     // With no definitions the closing family block shows an empty family name, not
     // whatever an earlier table left in slot 1.

@@ -6,7 +6,7 @@
 #include "screen/windows.h"
 
 void NotAvailable() {
-    OpenClassWindow(18, 10, 5, 25, 5, 2);
+    OpenClassWindow(18, 10, 5, 25, WarningColours, 2);
     PutLine("  Not Available here.");
     PutText("  Press a key...");
     WaitForKey();

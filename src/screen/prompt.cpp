@@ -78,7 +78,7 @@ void WaitForKey() {
 }
 
 void RefuseOnPrompt(std::string_view reason) {
-    ShowPrompt(reason, 5);
+    ShowPrompt(reason, WarningColours);
     AlertTone();
     WaitForKey();
 }

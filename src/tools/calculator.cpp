@@ -16,8 +16,6 @@
 #include <optional>
 
 namespace {
-constexpr int CalcColours = 3;
-constexpr int CalcHelpPage = 4;
 // Ctrl-Z, and what F3 and F10 become: the calculator closes.
 constexpr int CloseCode = 26;
 constexpr int MaxEntryChars = 10;
@@ -99,7 +97,7 @@ int ReadCalcKey() {
     int key = GetKey();
     if (key == 0 && KeyWaiting()) {
         switch (GetKey()) {
-        case KeyF1: ShowHelp(CalcHelpPage); return 0;
+        case KeyF1: ShowHelp(CalculatorHelp); return 0;
         case KeyF3:
         case KeyF10: return CloseCode;
         default: return 0;
@@ -127,7 +125,7 @@ void CalcApply(CalcState& calc, char op) {
 void SetNumLock(bool) {}
 
 void Calculator() {
-    OpenClassWindow(2, 22, 22, 19, CalcColours, 0);
+    OpenClassWindow(2, 22, 22, 19, CalculatorColours, 0);
     CalcState calc;
     SetNumLock(true);
     int key;

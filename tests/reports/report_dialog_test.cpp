@@ -91,7 +91,7 @@ TEST(ReportDialog, DrawsItsFieldsInTheReportsWindow) {
     EXPECT_EQ(ScreenAttr(7, 32), ClassAttr(4));
     // The report screen behind the dialog is cleared in the colours of class 1.
     EXPECT_EQ(ScreenRow(2), std::string(80, ' '));
-    EXPECT_EQ(HelpContext, 7);
+    EXPECT_EQ(HelpContext, ReportHelp);
 }
 
 struct ChoiceCase {
@@ -221,7 +221,7 @@ TEST(ReportDialog, TheCategoryEditorFromAFieldLeavesTheReportHelpPage) {
         WriteSimpleRegister(dir);
         ReportField = 1; // the dialog keeps its field from one run to the next
         ASSERT_FALSE(RunScript(c.Keys).Ended) << c.Keys;
-        EXPECT_EQ(HelpContext, 7) << c.Keys;
+        EXPECT_EQ(HelpContext, ReportHelp) << c.Keys;
         EXPECT_EQ(FieldShown(), c.Field) << c.Keys;
     }
 }
