@@ -3,12 +3,12 @@
 #include "entrysort/entry_sort.h"
 
 #include "platform/host.h"
-#include "reconcile/outstanding_list.h"
 #include "records/record_file.h"
 #include "records/run_error.h"
 #include "register/account.h"
 #include "register/entry_file.h"
 #include "register/key_state.h"
+#include "register/outstanding_list.h"
 #include "register/register_screen.h"
 #include "screen/prompt.h"
 #include "screen/video.h"

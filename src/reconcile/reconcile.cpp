@@ -2,7 +2,6 @@
 // cleared or not, and writing the marks.
 #include "reconcile/reconcile.h"
 
-#include "reconcile/outstanding_list.h"
 #include "records/record_file.h"
 #include "records/run_error.h"
 #include "register/account.h"
@@ -10,6 +9,7 @@
 #include "register/entry_file.h"
 #include "register/key_state.h"
 #include "register/main_screen.h"
+#include "register/outstanding_list.h"
 #include "register/register_screen.h"
 #include "screen/desk.h"
 #include "screen/number_text.h"

@@ -7,6 +7,7 @@
 #include "register/entry_form.h"
 #include "register/key_state.h"
 #include "register/register_screen.h"
+#include "screen/date_field.h"
 #include "screen/number_text.h"
 #include "screen/prompt.h"
 #include "screen/video.h"

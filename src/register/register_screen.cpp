@@ -5,6 +5,7 @@
 #include "register/account.h"
 #include "register/entry_edit.h"
 #include "register/entry_file.h"
+#include "register/function_screens.h"
 #include "register/key_state.h"
 #include "register/main_screen.h"
 #include "screen/desk.h"

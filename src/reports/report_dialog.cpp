@@ -5,6 +5,7 @@
 #include "categories/expense_sort.h"
 #include "records/run_error.h"
 #include "register/entry_file.h"
+#include "register/function_screens.h"
 #include "register/session.h"
 #include "reports/detail_report.h"
 #include "reports/report_dates.h"

@@ -23,8 +23,3 @@ void ExpenseWindow();
 
 // The help page shown for F1 from inside a field.
 extern int HelpContext;
-
-// The two screens the new-entry prompt opens beside the desk tools, defined by reports/
-// (report_dialog.h) and settings/ (setup_screen.h); the register reaches them only here.
-void ReportScreen();
-bool SetupScreen();

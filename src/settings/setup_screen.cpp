@@ -8,11 +8,7 @@
 #include "settings/setup_screen.h"
 
 #include "records/run_error.h"
-#include "register/account.h"
-#include "register/entry_file.h"
-#include "register/entry_open.h"
-#include "register/key_state.h"
-#include "register/register_screen.h"
+#include "register/function_screens.h"
 #include "register/session.h"
 #include "screen/field_editor.h"
 #include "screen/prompt.h"
@@ -197,29 +193,6 @@ bool DataDirectoryReady() {
     RefuseOnPrompt(WhyNotUsable(state, ShownText(dir.empty() ? "." : dir)) + ". Press a key");
     return false;
 }
-
-// The session moves to the new data directory: the old one gets its account back
-// first, and the new one is loaded as at start-up, creation questions included.
-void MoveSession() {
-    ShowPrompt("W A I T", WarningColours);
-    SaveSettings();
-    CloseEntryFile();
-    SaveAccount();
-    CloseWindow();
-    CloseWindow();
-    KeyState = 0;
-    LoadSession();
-    ShowAccountName();
-    OpenEntryFile();
-    if (KeyState == QuitRequest) {
-        CloseWindow();
-        SetTextWindow(1, 1, ScreenCols, ScreenRows);
-        ClearTextWindow();
-        ShowCursor();
-        HostExit(0);
-    }
-    RegisterStep(+1);
-}
 } // namespace
 
 bool SetupScreen() {
@@ -252,6 +225,8 @@ bool SetupScreen() {
             return false;
         }
     } while (!DataDirectoryReady());
+    ShowPrompt("W A I T", WarningColours);
+    SaveSettings();
     MoveSession();
     return true;
 }

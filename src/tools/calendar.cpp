@@ -1,7 +1,7 @@
 // The calendar: one month in a small window, paged through with PgUp (forward) and PgDn.
 #include "tools/calendar.h"
 
-#include "register/entry_file.h"
+#include "screen/date_field.h"
 #include "screen/desk.h"
 #include "screen/prompt.h"
 #include "screen/video.h"

@@ -19,6 +19,7 @@
 #include "reports/report_output.h"
 #include "reports/report_settings.h"
 #include "reports/totals_report.h"
+#include "screen/date_field.h"
 #include "screen/desk.h"
 #include "screen/prompt.h"
 #include "screen/video.h"

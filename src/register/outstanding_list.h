@@ -5,8 +5,8 @@
 // that runs out while it is built ends the program with run-time error 203.
 #pragma once
 
-#include "reconcile/entry_order.h"
 #include "records/records.h"
+#include "register/entry_order.h"
 
 #include <cstddef>
 #include <cstdint>

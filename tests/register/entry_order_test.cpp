@@ -1,6 +1,6 @@
 // The two entry orders and the Shell sort, against the gap-halving insertion done step
 // by step.
-#include "reconcile/entry_order.h"
+#include "register/entry_order.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Building, sorting and filling the list of entries, with memory and read failures
 // turned into run-time errors.
-#include "reconcile/outstanding_list.h"
+#include "register/outstanding_list.h"
 
 #include "platform/host.h"
 #include "records/record_file.h"
