@@ -57,8 +57,8 @@ void MainLoopKey() {
     default: break;
     }
 }
-} // namespace
 
+// The key loop while the cursor stands on an entry; returns on the quit request.
 void MainKeyLoop() {
     KeyState = 0;
     for (;;) {
@@ -82,6 +82,7 @@ void MainKeyLoop() {
         if (KeyState == QuitRequest) return;
     }
 }
+} // namespace
 
 void RunQmx() {
     InitVideo();

@@ -2,6 +2,7 @@
 // cleared or not, and writing the marks.
 #include "reconcile/reconcile.h"
 
+#include "records/real6.h"
 #include "records/record_file.h"
 #include "records/run_error.h"
 #include "register/account.h"

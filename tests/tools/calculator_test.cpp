@@ -1,6 +1,5 @@
 // Tests of the calculator: its paper tape for keys typed, the column widths the decimals
 // give, the keys that close it, help from inside it and the tape scrolling in its window.
-#include "tools/calculator.h"
 
 #include "platform/scripted_host.h"
 #include "register/register_files.h"

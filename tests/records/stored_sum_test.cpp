@@ -1,7 +1,6 @@
 // The statement balance summed in a double: each step as a balance stored in a Real6
 // takes it, whole numbers and fractions, small and large.
 #include "records/real6.h"
-#include "register/outstanding_list.h"
 
 #include <gtest/gtest.h>
 
