@@ -42,7 +42,8 @@ int FieldShown() {
 }
 
 void WriteSimpleRegister(const TempDir& dir) {
-    WriteReportData(dir, {Dated("1001", "03-01-26", 1000, "")}, {Undefined});
+    WriteReportData(dir, {MakeEntry({.Item = "1001", .Date = "03-01-26", .Cents = 1000})},
+                    {Undefined});
 }
 } // namespace
 
