@@ -30,7 +30,7 @@ int LastKey = 0;
 
 void MainLoopKey() {
     switch (KeyState) {
-    case KeyF1: ShowHelp(3); break;
+    case KeyF1: ShowHelp(MainKeysHelp); break;
     case KeyF2: Reconcile(); break;
     case KeyF3: Calculator(); break;
     case KeyF4: ReportScreen(); break;
@@ -57,17 +57,17 @@ void MainLoopKey() {
     default: break;
     }
 }
-} // namespace
 
+// The key loop while the cursor stands on an entry; returns on the quit request.
 void MainKeyLoop() {
     KeyState = 0;
     for (;;) {
-        ShowPrompt("Function key or arrows", 4);
+        ShowPrompt("Function key or arrows", PanelColours);
         LastKey = GetKey();
         if (LastKey == 0) {
             if (KeyWaiting()) {
                 KeyState = uint8_t(GetKey());
-                ShowPrompt("", 4);
+                ShowPrompt("", PanelColours);
                 MainLoopKey();
             } else {
                 AlertTone();
@@ -78,10 +78,11 @@ void MainKeyLoop() {
         } else {
             AlertTone();
         }
-        ShowPrompt("", 4);
+        ShowPrompt("", PanelColours);
         if (KeyState == QuitRequest) return;
     }
 }
+} // namespace
 
 void RunQmx() {
     InitVideo();
@@ -89,7 +90,7 @@ void RunQmx() {
     KeyState = 0;
     HideCursor();
     LoadSettings();
-    ShowHelp(2);
+    ShowHelp(TitlePage);
     LoadSession();
     ShowCursor();
     OpenEntryFile();
@@ -101,7 +102,7 @@ void RunQmx() {
     RegisterStep(+1);
     if (KeyState != QuitRequest) MainKeyLoop();
     CloseWindow();
-    ShowPrompt("W A I T", 5);
+    ShowPrompt("W A I T", WarningColours);
     CloseEntryFile();
     SaveAccount();
     ClearScreenAndEnd();

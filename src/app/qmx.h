@@ -3,5 +3,3 @@
 
 // Runs the whole program and ends the process; never returns.
 [[noreturn]] void RunQmx();
-// The key loop while the cursor stands on an entry; returns on the quit request.
-void MainKeyLoop();

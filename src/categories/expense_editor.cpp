@@ -17,8 +17,6 @@
 
 namespace {
 constexpr int ListRows = 15;
-constexpr int ListColours = 2, EditColours = 6, QuestionColours = 5;
-constexpr int EditorHelpPage = 1, RegisterHelpPage = 3;
 
 // True while the window is open. F6 in one of its own fields would otherwise open a second
 // window over the first, whose edits would shift the table under the row being edited.
@@ -125,7 +123,7 @@ bool EditExpenseRow() {
             break;
     }
     if (key != EditKey::Esc) return true;
-    ShowPrompt("", 0);
+    ShowPrompt("", PlainColours);
     return false;
 }
 
@@ -140,7 +138,7 @@ void EditCurrent() {
     PutText("\r");
     ClearToLineEnd();
     ShowRow();
-    ShowPrompt("", 0);
+    ShowPrompt("", PlainColours);
 }
 
 // Opens a blank slot at the cursor and edits it; a full table edits the current one instead.
@@ -156,9 +154,7 @@ void InsertDefinition() {
 }
 
 bool ConfirmDelete(int row) {
-    OpenWindow(row + 2, 19, 4, 42, ClassForeground(QuestionColours),
-               ClassBackground(QuestionColours), ClassForeground(QuestionColours),
-               ClassBackground(QuestionColours), 1);
+    OpenClassWindow(row + 2, 19, 4, 42, WarningColours, 1);
     SetWindowTitle("DELETE");
     ShowRow();
     PutText("\n          Sure Y/N ?\b");
@@ -202,10 +198,9 @@ void DeleteDefinition() {
 void ExpenseWindow() {
     if (WindowOpen) return;
     OpenGuard guard;
-    HelpContext = EditorHelpPage;
+    HelpContext = CategoriesHelp;
     Changed = false;
-    OpenWindow(3, 19, 17, 42, ClassForeground(ListColours), ClassBackground(ListColours),
-               ClassForeground(ListColours), ClassBackground(ListColours), 3);
+    OpenClassWindow(3, 19, 17, 42, ListColours, 3);
     SetWindowTitle("Expense Definitions");
     ClearTextWindow();
     ShowPage(0);
@@ -221,7 +216,7 @@ void ExpenseWindow() {
         scan = GetKey();
         if (scan == KeyF6 || scan == KeyF10) break;
         switch (scan) {
-        case KeyF1: ShowHelp(EditorHelpPage); break;
+        case KeyF1: ShowHelp(CategoriesHelp); break;
         case KeyUp:
             if (ExpenseCursor > 1) LineUp();
             break;
@@ -252,5 +247,5 @@ void ExpenseWindow() {
     }
     if (Changed && scan != 0) SaveExpenseFile();
     CloseWindow();
-    HelpContext = RegisterHelpPage;
+    HelpContext = MainKeysHelp;
 }

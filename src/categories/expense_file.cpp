@@ -59,11 +59,6 @@ std::string LoadedFileName;
 // The file's bytes past the records the table took (those past the 250th, a part
 // record): a save writes them back after the table as they were.
 std::vector<uint8_t> TailBytes;
-
-void OpenClass5Window(int top, int left, int height, int width, int style) {
-    OpenWindow(top, left, height, width, ClassForeground(5), ClassBackground(5), ClassForeground(5),
-               ClassBackground(5), style);
-}
 } // namespace
 
 std::string ExpenseFileName() {
@@ -87,7 +82,7 @@ void LoadExpenseFile() {
         TailBytes.assign(bytes.begin() + ptrdiff_t(tableBytes), bytes.end());
         return;
     }
-    OpenClass5Window(14, 25, 5, 33, 2);
+    OpenClassWindow(14, 25, 5, 33, WarningColours, 2);
     SetWindowTitle("\xB5 What Now? \xC6");
     PutText(" Expense file does not exist.\n");
     PutLine("");
@@ -97,7 +92,7 @@ void LoadExpenseFile() {
         key = GetKey();
         if (KeyWaiting()) {
             key = GetKey();
-            if (key == KeyF1) ShowHelp(2);
+            if (key == KeyF1) ShowHelp(TitlePage);
         }
         key = std::toupper(key);
     } while (key != 'Y' && key != 'N');
@@ -113,7 +108,7 @@ void LoadExpenseFile() {
 }
 
 void SaveExpenseFile() {
-    OpenClass5Window(15, 25, 4, 33, 1);
+    OpenClassWindow(15, 25, 4, 33, WarningColours, 1);
     SetWindowTitle("WAIT");
     PutLine(" Writing Expense File to disk");
     PutText(" DO NOT interupt this process");

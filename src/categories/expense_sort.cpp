@@ -49,8 +49,7 @@ void SortExpenses(ExpenseOrder order, int n) {
 }
 
 void SortByDialog() {
-    OpenWindow(9, 35, 6, 18, ClassForeground(1), ClassBackground(1), ClassForeground(1),
-               ClassBackground(1), 1);
+    OpenClassWindow(9, 35, 6, 18, RegisterColours, 1);
     SetWindowTitle("Sort By");
     PutLine("1 - ID Code");
     PutLine("2 - Family");

@@ -3,12 +3,12 @@
 #include "entrysort/entry_sort.h"
 
 #include "platform/host.h"
-#include "reconcile/outstanding_list.h"
 #include "records/record_file.h"
 #include "records/run_error.h"
 #include "register/account.h"
 #include "register/entry_file.h"
 #include "register/key_state.h"
+#include "register/outstanding_list.h"
 #include "register/register_screen.h"
 #include "screen/prompt.h"
 #include "screen/video.h"
@@ -49,18 +49,18 @@ std::vector<EntryRec> SortedEntries(const OutstandingList& items) {
 void SortEntries() {
     int32_t records = RecordCount(EntryFile);
     if (uint64_t(records) * BytesPerRecord > HostFreeMemory()) {
-        ShowPrompt("Not enough memory for sort", 5);
+        ShowPrompt("Not enough memory for sort", WarningColours);
         AlertTone();
         Pause(1500);
         return;
     }
-    ShowPrompt("Reading Entry File..", 5);
+    ShowPrompt("Reading Entry File..", WarningColours);
     int16_t kept;
     {
         OutstandingList items = ReadKeptEntries(records);
-        ShowPrompt("Sorting entries..", 5);
+        ShowPrompt("Sorting entries..", WarningColours);
         SortItems(items, EntryOrder::YearDateItem, Where);
-        ShowPrompt("Writing Sorted file to disk..", 5);
+        ShowPrompt("Writing Sorted file to disk..", WarningColours);
         ReplaceEntryFile(SortedEntries(items));
         kept = int16_t(std::min(items.size(), size_t(MaxEntries)));
         if (kept > 0)

@@ -2,7 +2,7 @@
 // cleared or not, and writing the marks.
 #include "reconcile/reconcile.h"
 
-#include "reconcile/outstanding_list.h"
+#include "records/real6.h"
 #include "records/record_file.h"
 #include "records/run_error.h"
 #include "register/account.h"
@@ -10,6 +10,7 @@
 #include "register/entry_file.h"
 #include "register/key_state.h"
 #include "register/main_screen.h"
+#include "register/outstanding_list.h"
 #include "register/register_screen.h"
 #include "screen/desk.h"
 #include "screen/number_text.h"
@@ -99,7 +100,7 @@ bool MarkItems(OutstandingList& items) {
     size_t current = 0;
     const size_t last = items.size() - 1;
     for (;;) {
-        ShowPrompt("Return key if item is on your statement, SPACE bar if not", 1);
+        ShowPrompt("Return key if item is on your statement, SPACE bar if not", RegisterColours);
         OutstandingItem& item = items[current];
         EntryBuffer = item.Entry;
         ShowEntryLine();
@@ -110,7 +111,7 @@ bool MarkItems(OutstandingList& items) {
         if (key == 0 && KeyWaiting()) {
             KeyState = uint8_t(GetKey());
             switch (KeyState) {
-            case KeyF1: ShowHelp(5); break;
+            case KeyF1: ShowHelp(ReconcileHelp); break;
             case KeyF3: Calculator(); break;
             case KeyF5: ShowCalendar(); break;
             case KeyF6: ExpenseWindow(); break;
@@ -167,7 +168,7 @@ bool MarkItems(OutstandingList& items) {
 // register takes keys again. The marks replace the register whole, as the sort does, so
 // a failure or a crash while they are written leaves every mark or none.
 void WriteMarks(const OutstandingList& items) {
-    ShowPrompt("Updating disk files please wait..", 5);
+    ShowPrompt("Updating disk files please wait..", WarningColours);
     int32_t records = RecordCount(EntryFile);
     std::vector<EntryRec> entries;
     try {
@@ -198,7 +199,7 @@ void ShowRunningBalance() {
 void Reconcile() {
     ClearTextWindow();
     RunningBalance = Account.Balance;
-    ShowPrompt("Reading Outstanding records..", 5);
+    ShowPrompt("Reading Outstanding records..", WarningColours);
     {
         OutstandingList items = ReadOutstanding();
         if (!items.empty()) {

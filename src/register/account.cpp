@@ -22,11 +22,6 @@ AccountRec Account;
 namespace {
 // The file the record came from, so that it goes back to the same directory.
 std::string AccountFileName;
-
-void OpenWarningWindow(int top, int left, int height, int width) {
-    OpenWindow(top, left, height, width, ClassForeground(5), ClassBackground(5), ClassForeground(5),
-               ClassBackground(5), 2);
-}
 } // namespace
 
 std::string DataAccountFileName() {
@@ -42,7 +37,7 @@ void LoadAccount() {
         CloseRecordFile(file);
         return;
     }
-    OpenWarningWindow(14, 20, 5, 40);
+    OpenClassWindow(14, 20, 5, 40, WarningColours, 2);
     SetWindowTitle("\xB5 What Now? \xC6");
     PutText(" No Accounts in this drive/directory.");
     MoveCursor(1, 2);
@@ -51,7 +46,7 @@ void LoadAccount() {
     do {
         key = GetKey();
         if (KeyWaiting()) {
-            if (GetKey() == KeyF1) ShowHelp(2);
+            if (GetKey() == KeyF1) ShowHelp(TitlePage);
             key = 0;
         }
         key = std::toupper(key);
@@ -85,8 +80,7 @@ void ShowAccountName() {
 void AccountsWindow() {
     LStr<37> name = Account.AccountName;
     Real6 balance = RunningBalance;
-    OpenWindow(10, 41, 7, 40, ClassForeground(6), ClassBackground(6), ClassForeground(6),
-               ClassBackground(6), 2);
+    OpenClassWindow(10, 41, 7, 40, EditColours, 2);
     SetWindowTitle("\xB5 Account \xC6");
     WriteAtPadded(2, 2, 10, name.Text());
     WriteAtPadded(11, 4, 10, "Balance " + FormatAmount(ScreenMoneyMask, RealValue(balance) / 100));
@@ -94,10 +88,10 @@ void AccountsWindow() {
     int key = 0;
     do {
         if (field == 1) {
-            ShowPrompt("Account name, number, etc..", 6);
+            ShowPrompt("Account name, number, etc..", EditColours);
             EditField(name, 2, 2, 37, FieldExits, false, key);
         } else {
-            ShowPrompt("Account balance at this transaction (left balance box.)", 6);
+            ShowPrompt("Account balance at this transaction (left balance box.)", EditColours);
             MoveCursor(1, 4);
             AmountField(balance, 19, key);
         }

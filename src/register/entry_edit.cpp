@@ -7,6 +7,7 @@
 #include "register/entry_form.h"
 #include "register/key_state.h"
 #include "register/register_screen.h"
+#include "screen/date_field.h"
 #include "screen/number_text.h"
 #include "screen/prompt.h"
 #include "screen/video.h"
@@ -27,11 +28,7 @@ std::string NewItemText(int key) {
 // The register's record numbers are 16-bit: a full register takes no new entry.
 bool RegisterFull() {
     if (EntryCount < MaxEntries) return false;
-    ShowPrompt("The register is full (32767 entries): F9 sorts out deleted ones. Press a key", 5);
-    AlertTone();
-    GetKey();
-    while (KeyWaiting())
-        GetKey();
+    RefuseOnPrompt("The register is full (32767 entries): F9 sorts out deleted ones. Press a key");
     return true;
 }
 
@@ -63,7 +60,7 @@ void NewEntry(int& key) {
     bool completed = true;
     EntryRec above = EntryBuffer;
 
-    UseColourClass(6);
+    UseColourClass(EditColours);
     std::memset(&EntryBuffer, 0, sizeof EntryBuffer);
     EntryBuffer.Item.Set(item);
     EntryBuffer.Date = Today;
@@ -71,7 +68,7 @@ void NewEntry(int& key) {
     if (EntryKind(EntryBuffer) == 'A') EntryBuffer.Cleared = ClearedMark;
     ShowEntryLine();
     EntryForm(EntryBuffer, completed);
-    UseColourClass(1);
+    UseColourClass(RegisterColours);
 
     int y = CursorY();
     if (!completed) {
@@ -99,7 +96,7 @@ void NewEntry(int& key) {
 void EditEntry() {
     double old = -EntryEffect(EntryBuffer);
     bool completed = true;
-    UseColourClass(6);
+    UseColourClass(EditColours);
     if (KeyState == ToggleDelete)
         ToggleDeletedMark(EntryBuffer);
     else
@@ -116,7 +113,7 @@ void EditEntry() {
     } else {
         ReadEntry(CurrentEntry);
     }
-    UseColourClass(1);
+    UseColourClass(RegisterColours);
     int y = CursorY();
     MoveCursor(1, y);
     ClearToLineEnd();

@@ -8,7 +8,6 @@ RecordFile EntryFile;
 int16_t EntryCount = 0;
 int16_t CurrentEntry = -1;
 EntryRec EntryBuffer;
-LStr<8> Today;
 
 std::string EntryFileName() {
     return FileInDirectory(Settings.DataPath.Text(), "qmxENTRY.DTA");

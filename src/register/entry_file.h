@@ -19,7 +19,6 @@ extern RecordFile EntryFile;
 extern int16_t EntryCount;   // whole records in the file
 extern int16_t CurrentEntry; // the entry under the cursor; -1 in an empty file
 extern EntryRec EntryBuffer;
-extern LStr<8> Today; // the date offered for a new entry
 
 std::string EntryFileName();
 void ReadEntry(int n);

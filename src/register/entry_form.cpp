@@ -56,7 +56,7 @@ void EntryForm(EntryRec& entry, bool& completed) {
     int line = CursorY();
     int key = 0;
     for (;;) {
-        ShowPrompt(FieldPrompts[field], 6);
+        ShowPrompt(FieldPrompts[field], EditColours);
         switch (field) {
         case 1: EditField(entry.Item, ItemColumn, line, 8, FieldExits, true, key); break;
         case 2: EditDate(entry.Date, key, DateColumn, line); break;
@@ -77,7 +77,7 @@ void EntryForm(EntryRec& entry, bool& completed) {
             break;
     }
     if (key == EditKey::Esc) completed = false;
-    UseColourClass(1);
+    UseColourClass(RegisterColours);
 }
 
 void AmountField(Real6& amount, int col, int& key) {
@@ -107,11 +107,11 @@ void AmountField(Real6& amount, int col, int& key) {
             case KeyDown: key = EditKey::Down; break;
             case KeyF10: key = EditKey::F10; break;
             case KeyF3: Calculator(); break;
-            case KeyF1: ShowHelp(3); break;
+            case KeyF1: ShowHelp(MainKeysHelp); break;
             case KeyDel: backspace(); break;
             default: continue;
             }
-            UseColourClass(6);
+            UseColourClass(EditColours);
             continue;
         }
         ch = std::toupper(ch);

@@ -13,8 +13,7 @@
 namespace {
 // The "What Now?" question; true when the user wants a new file.
 bool AskCreate() {
-    OpenWindow(14, 25, 5, 35, ClassForeground(5), ClassBackground(5), ClassForeground(5),
-               ClassBackground(5), 2);
+    OpenClassWindow(14, 25, 5, 35, WarningColours, 2);
     SetWindowTitle("\xB5 What Now? \xC6");
     PutText(" No data in this drive/directory.");
     MoveCursor(1, 3);

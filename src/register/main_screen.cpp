@@ -41,9 +41,8 @@ void DrawPanel() {
         // The labels go through the console, whose window is the whole screen here.
         WriteAtPadded(l.Column, l.Row, 11, l.Label);
     }
-    PaintBox(17, 1, 7, 80, ClassAttr(4));
-    OpenWindow(1, 1, 16, 80, ClassForeground(1), ClassBackground(1), ClassForeground(1),
-               ClassBackground(1), 1);
+    PaintBox(17, 1, 7, 80, ClassAttr(PanelColours));
+    OpenClassWindow(1, 1, 16, 80, RegisterColours, 1);
     SetWindowTitle(" Varnholt ");
     ClearTextWindow();
 }

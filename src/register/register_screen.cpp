@@ -5,6 +5,7 @@
 #include "register/account.h"
 #include "register/entry_edit.h"
 #include "register/entry_file.h"
+#include "register/function_screens.h"
 #include "register/key_state.h"
 #include "register/main_screen.h"
 #include "screen/desk.h"
@@ -41,7 +42,7 @@ const std::string& AccountBalanceShown() {
 // The new-entry prompt's function and cursor keys.
 void NewEntryFunctionKey(int scan) {
     switch (scan) {
-    case KeyF1: ShowHelp(0); break;
+    case KeyF1: ShowHelp(RegisterHelp); break;
     case KeyF2: NotAvailable(); break;
     case KeyF3: Calculator(); break;
     case KeyF4: ReportScreen(); break;
@@ -75,7 +76,7 @@ bool IsKindKey(int key) {
 
 void NewEntryPrompt() {
     for (;;) {
-        ShowPrompt("Check  Deposit  Service  Machine  Assign", 1);
+        ShowPrompt("Check  Deposit  Service  Machine  Assign", RegisterColours);
         int key = GetKey();
         if (key == 0 && KeyWaiting()) {
             NewEntryFunctionKey(GetKey());

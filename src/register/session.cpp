@@ -1,4 +1,4 @@
-// The loading block run at start-up, and again after the data directory changed.
+// The loading block run at start-up, and the move to another data directory.
 #include "register/session.h"
 
 #include "categories/expense_file.h"
@@ -9,10 +9,14 @@
 #include "register/account.h"
 #include "register/entry_commit.h"
 #include "register/entry_file.h"
+#include "register/entry_open.h"
 #include "register/main_screen.h"
 #include "register/register_screen.h"
+#include "screen/date_field.h"
 #include "screen/desk.h"
 #include "screen/prompt.h"
+#include "screen/video.h"
+#include "screen/windows.h"
 
 #include <cstdio>
 #include <utility>
@@ -72,7 +76,7 @@ void LoadSession() {
     }
     CompletePendingChange();
     RemoveLeftoverFiles(Settings.DataPath.Text());
-    PanelAttr = MakeAttr(ClassBackground(4), ClassForeground(4));
+    PanelAttr = MakeAttr(ClassBackground(PanelColours), ClassForeground(PanelColours));
     LoadExpenseFile();
     LoadAccount();
     HostDate date = HostToday();
@@ -81,6 +85,25 @@ void LoadSession() {
     ++SessionCount;
     DrawPanel();
     ExpenseCursor = 1;
-    HelpContext = 3;
+    HelpContext = MainKeysHelp;
     RunningBalance = Account.Balance;
+}
+
+void MoveSession() {
+    CloseEntryFile();
+    SaveAccount();
+    CloseWindow();
+    CloseWindow();
+    KeyState = 0;
+    LoadSession();
+    ShowAccountName();
+    OpenEntryFile();
+    if (KeyState == QuitRequest) {
+        CloseWindow();
+        SetTextWindow(1, 1, ScreenCols, ScreenRows);
+        ClearTextWindow();
+        ShowCursor();
+        HostExit(0);
+    }
+    RegisterStep(+1);
 }

@@ -13,6 +13,13 @@
 // directory another qmx holds ends the program, touching nothing.
 void LoadSession();
 
+// Moves the session to the settings' data directory, with the register window and one
+// screen over it open (the setup screen, which closes with it): the old directory gets
+// its account back first, and the new one is loaded as at start-up, creation questions
+// included, ending on the new-entry prompt there. Declining a new entry file there ends
+// the program.
+void MoveSession();
+
 // Counts the sessions LoadSession started, so that a part of the program that keeps state
 // for a session (the report range) can tell that a new one began.
 extern int SessionCount;

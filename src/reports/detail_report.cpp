@@ -7,6 +7,7 @@
 #include "reports/report_dates.h"
 #include "reports/report_entries.h"
 #include "reports/report_output.h"
+#include "screen/aligned_text.h"
 #include "screen/prompt.h"
 #include "screen/video.h"
 
@@ -108,7 +109,6 @@ void DefinitionBlock(const ExpenseDef& def) {
     ReportLine(indent + std::string(11, '='));
     ReportLine();
 }
-} // namespace
 
 void DetailPageHeader() {
     ReportPageStart();
@@ -121,12 +121,13 @@ void DetailPageHeader() {
     ReportLine("    ----- -------- -------- ---------------------------------- ----------- -");
     LineCount = Settings.TopMargin.Get() + 6 + Settings.BottomMargin.Get();
 }
+} // namespace
 
 void DetailReport() {
     HideCursor();
     PageNumber = 0;
     LineCount = 1;
-    ShowPrompt("", 1);
+    ShowPrompt("", RegisterColours);
     LoadReportEntries();
     ExpenseCodeIndex index;
     IndexExpenseCodes(index);

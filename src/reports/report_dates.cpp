@@ -1,8 +1,8 @@
 // The report date range, kept between reports for the whole session.
 #include "reports/report_dates.h"
 
-#include "register/entry_file.h"
 #include "register/session.h"
+#include "screen/date_field.h"
 
 LStr<8> ReportStartDate;
 LStr<8> ReportEndDate;

@@ -5,6 +5,7 @@
 #include "categories/expense_sort.h"
 #include "records/run_error.h"
 #include "register/entry_file.h"
+#include "register/function_screens.h"
 #include "register/session.h"
 #include "reports/detail_report.h"
 #include "reports/report_dates.h"
@@ -23,7 +24,6 @@
 #include <cctype>
 
 namespace {
-constexpr int ReportHelp = 7;
 constexpr int FieldCount = 5;
 
 bool EndsChoice(int key) {
@@ -91,39 +91,36 @@ bool RefusedFileName() {
     if (ReportDevice != DiskDevice) return false;
     bool drive = name.size() >= 2 && name[1] == ':' && std::isalpha(uint8_t(name[0]));
     if (drive)
-        ShowPrompt(name.substr(0, 2) + " names a DOS drive! Use a path without it. Press a key", 5);
+        RefuseOnPrompt(name.substr(0, 2) +
+                       " names a DOS drive! Use a path without it. Press a key");
     else if (IsQmxFile(name, SessionDataPath()))
-        ShowPrompt(ShownText(name) + " is qmx's own file! Use another name. Press a key", 5);
+        RefuseOnPrompt(ShownText(name) + " is qmx's own file! Use another name. Press a key");
     else
         return false;
-    AlertTone();
-    GetKey();
-    while (KeyWaiting())
-        GetKey();
     return true;
 }
 
 void RunField() {
     switch (ReportField) {
     case 1:
-        ShowPrompt("Report starting date  MM-DD-YY", 6);
+        ShowPrompt("Report starting date  MM-DD-YY", EditColours);
         EditDate(ReportStartDate, ReportKey, 14, 2);
         break;
     case 2:
-        ShowPrompt("Report ending date  MM-DD-YY", 6);
+        ShowPrompt("Report ending date  MM-DD-YY", EditColours);
         EditDate(ReportEndDate, ReportKey, 14, 3);
         break;
     case 3:
-        ShowPrompt("press SPACE bar to change", 6);
+        ShowPrompt("press SPACE bar to change", EditColours);
         KindChoice();
         break;
     case 4:
-        ShowPrompt("press SPACE bar to change", 6);
+        ShowPrompt("press SPACE bar to change", EditColours);
         DeviceChoice();
         break;
     default:
         if (ReportDevice == DiskDevice) {
-            ShowPrompt("Disk file name", 6);
+            ShowPrompt("Disk file name", EditColours);
             // Linux names keep the case they were typed in.
             EditField(ReportFileName, 2, 9, 23, FieldExits, false, ReportKey);
         } else if (!EndsChoice(ReportKey)) {
@@ -137,8 +134,7 @@ void RunField() {
 } // namespace
 
 void ReportDialog() {
-    OpenWindow(5, 27, 15, 27, ClassForeground(4), ClassBackground(4), ClassForeground(4),
-               ClassBackground(4), 2);
+    OpenClassWindow(5, 27, 15, 27, PanelColours, 2);
     SetWindowTitle("\xB5 Reports \xC6");
     WriteAtPadded(5, 2, 15, "Begining " + ReportStartDate.Text());
     WriteAtPadded(5, 3, 15, "& ending " + ReportEndDate.Text());
@@ -159,13 +155,12 @@ void ReportDialog() {
 }
 
 void ReportScreen() {
-    OpenWindow(1, 1, 25, 80, ClassForeground(1), ClassBackground(1), ClassForeground(1),
-               ClassBackground(1), 0);
+    OpenClassWindow(1, 1, 25, 80, RegisterColours, 0);
     const int savedHelp = HelpContext;
     HelpContext = ReportHelp;
     ReportEntriesInFile = EntryCount;
     TakeSessionReportDates();
-    ShowPrompt("Sorting categories..", 5);
+    ShowPrompt("Sorting categories..", WarningColours);
     SortExpenses(ExpenseOrder::ByFamily, ExpenseCount);
     ReportKey = 0;
     do {

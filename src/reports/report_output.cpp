@@ -102,18 +102,18 @@ int ReadAnswerKey() {
 void AskUntilPrinterReady() {
     if (!PrinterIsReady()) {
         do {
-            ShowPrompt("Printer not ready. SPACE when ready or Esc to abort", 5);
+            ShowPrompt("Printer not ready. SPACE when ready or Esc to abort", WarningColours);
             ReportKey = ReadAnswerKey();
         } while (!PrinterIsReady() && ReportKey != KeyEsc);
     }
-    ShowPrompt("", 1);
+    ShowPrompt("", RegisterColours);
     if (ReportKey == KeyEsc) ReportOk = false;
     ReportKey = 0;
 }
 
 // The answer stays in ReportKey as typed: Esc leaves the report screen, "N" does not.
 bool AgreeToOverwrite() {
-    ShowPrompt("File Exists! Overwrite it? Y/N", 5);
+    ShowPrompt("File Exists! Overwrite it? Y/N", WarningColours);
     for (;;) {
         ReportKey = ReadAnswerKey();
         int answer = FoldedKey(ReportKey);
@@ -169,20 +169,20 @@ void OpenReportOutput() {
         ReportDevice == PrinterDevice || ReportDevice == DiskDevice ? ReportDevice : ScreenDevice;
     ScreenLines.clear();
     ScreenLine.clear();
-    if (OpenDevice == DiskDevice) ShowPrompt("Writing disk file " + fileName, 5);
+    if (OpenDevice == DiskDevice) ShowPrompt("Writing disk file " + fileName, WarningColours);
 }
 
 void PauseReport() {
     while (KeyWaiting())
         ReportKey = GetKey();
-    ShowPrompt("Paused.. press SPACE to continue or Esc to abort", 5);
+    ShowPrompt("Paused.. press SPACE to continue or Esc to abort", WarningColours);
     ReportKey = GetKey();
     if (ReportKey == KeyEsc && KeyWaiting()) ReportKey = GetKey();
     // An extended key goes on with its first half; the second, still waiting, makes
     // the next check pause again.
     if (ReportKey == KeyEsc) ReportOk = false;
     ReportKey = 0;
-    ShowPrompt("", 1);
+    ShowPrompt("", RegisterColours);
 }
 
 void ReportText(std::string_view text) {
@@ -219,7 +219,7 @@ void ReportEnd() {
     // The file is in place and the job with the print service before the key wait, so
     // a hang-up at the prompt loses nothing of the report.
     CloseChannel(true);
-    ShowPrompt("Press SPACE bar to continue..", 5);
+    ShowPrompt("Press SPACE bar to continue..", WarningColours);
     if (onScreen) {
         ReadScreenReportKey();
         ScreenLines = {};

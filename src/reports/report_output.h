@@ -47,20 +47,5 @@ void ReportEnd();
 // printer as far as it got; a disk report is dropped, leaving the disk as it was.
 void ReportAbortEnd();
 
-// The key with a-z folded to A-Z; every other code stays as it is, whatever the locale.
-inline int FoldedKey(int key) {
-    return key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key;
-}
-
-// text followed, or preceded, by blanks up to width; a longer text stays whole.
-inline std::string LeftAligned(const std::string& text, int width) {
-    return text.size() < size_t(width) ? text + std::string(size_t(width) - text.size(), ' ')
-                                       : text;
-}
-inline std::string RightAligned(const std::string& text, int width) {
-    return text.size() < size_t(width) ? std::string(size_t(width) - text.size(), ' ') + text
-                                       : text;
-}
-
 // Cents as a report shows them, 11 characters.
 std::string ReportAmount(double cents);

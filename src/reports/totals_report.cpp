@@ -1,20 +1,31 @@
 // The totals report, one pass over the entries and one line per definition.
 #include "reports/totals_report.h"
 
+#include "categories/expense_file.h"
+#include "records/lstr.h"
+#include "records/real6.h"
 #include "reports/report_dates.h"
 #include "reports/report_entries.h"
 #include "reports/report_output.h"
+#include "screen/aligned_text.h"
 #include "screen/prompt.h"
 #include "screen/video.h"
 
 #include <string>
 
+namespace {
+struct CategoryTotal {
+    Real6 Deposits;
+    Real6 Expenses;
+};
+// Pair i (1..ExpenseCount) belongs to ExpenseTable[i]; pair 0 collects the entries
+// whose code matches no definition.
 CategoryTotal CategoryTotals[ExpenseSlots + 1];
+// The sums of the family group being printed, and its family.
 Real6 FamilyDeposits;
 Real6 FamilyExpenses;
 LStr<5> CurrentFamily;
 
-namespace {
 constexpr Real6 Zero = {};
 constexpr int CategoryWidth = 28;
 
@@ -39,8 +50,9 @@ void RuleLine(char c) {
 void AddTo(Real6& sum, const Real6& amount) {
     AddToReal(sum, RealValue(amount));
 }
-} // namespace
 
+// Sums the entries of the date range into CategoryTotals, TotalDeposits and
+// TotalExpenses; deleted entries count nowhere.
 void ComputeTotals() {
     for (CategoryTotal& pair : CategoryTotals)
         pair = {Zero, Zero};
@@ -81,6 +93,7 @@ void TotalsPageHeader() {
     LineCount = Settings.TopMargin.Get() + 7 + Settings.BottomMargin.Get();
 }
 
+// Prints the subtotal block of CurrentFamily and clears the family sums.
 void FamilySubtotal() {
     if (LineCount >= Settings.PageLength.Get() - 4) TotalsPageHeader();
     RuleLine('-');
@@ -90,10 +103,11 @@ void FamilySubtotal() {
     LineCount += 4;
     FamilyDeposits = FamilyExpenses = Zero;
 }
+} // namespace
 
 void TotalsReport() {
     HideCursor();
-    ShowPrompt("Preparing report..", 4);
+    ShowPrompt("Preparing report..", PanelColours);
     ComputeTotals();
     OpenReportOutput();
     if (!ReportOk) {
@@ -102,7 +116,7 @@ void TotalsReport() {
     }
     PageNumber = 0;
     FamilyDeposits = FamilyExpenses = Zero;
-    ShowPrompt("", 1);
+    ShowPrompt("", RegisterColours);
     TotalsPageHeader();
     // With no definitions the closing family block shows an empty family name, not
     // whatever an earlier table left in slot 1.

@@ -7,6 +7,8 @@
 
 #include <string>
 
+LStr<8> Today;
+
 namespace {
 constexpr char DateForm[] = "  -  -  ";
 constexpr int DateLength = 8;

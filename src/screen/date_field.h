@@ -3,6 +3,10 @@
 
 #include "records/lstr.h"
 
+// Today's date as "MM-DD-YY", set at each session's start: new entries start from it and
+// the calendar opens on its month. A new entry's date, once kept, becomes today.
+extern LStr<8> Today;
+
 // Edits the date in place at column x, row y of the text window: digits are typed over
 // the digits, the cursor jumps the two "-", nothing is deleted and no key clicks. key
 // holds the code that ended the previous field on entry (Up starts on the last digit)

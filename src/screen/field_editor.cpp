@@ -39,9 +39,6 @@ constexpr std::array<uint8_t, 256> ExtKeyTable = MakeExtKeyTable();
 bool InSet(const KeySet& set, int key) {
     return key >= 0 && key < 256 && set.test(size_t(key));
 }
-
-// The colours of the line being edited, which a pop-up tool leaves set to its own.
-constexpr int EditLineColours = 6;
 } // namespace
 
 KeySet MakeKeySet(std::initializer_list<int> codes) {
@@ -68,7 +65,7 @@ std::string RepeatChar(char c, int count) {
 
 void OpenFieldTool(int code) {
     switch (code) {
-    case EditKey::F1: ShowHelp(-1); break;
+    case EditKey::F1: ShowHelp(CurrentHelp); break;
     case EditKey::F3: Calculator(); break;
     case EditKey::F5: ShowCalendar(); break;
     case EditKey::F6: ExpenseWindow(); break;
@@ -111,7 +108,7 @@ void EditFieldChars(uint8_t& length, uint8_t* chars, int storage, int x, int y, 
                 key = 0;
                 // The window stack has restored the field under the tool; only the
                 // colours need setting back.
-                UseColourClass(EditLineColours);
+                UseColourClass(EditColours);
             }
         }
 

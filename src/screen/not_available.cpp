@@ -6,12 +6,9 @@
 #include "screen/windows.h"
 
 void NotAvailable() {
-    OpenWindow(18, 10, 5, 25, ClassForeground(5), ClassBackground(5), ClassForeground(5),
-               ClassBackground(5), 2);
+    OpenClassWindow(18, 10, 5, 25, WarningColours, 2);
     PutLine("  Not Available here.");
     PutText("  Press a key...");
-    GetKey();
-    while (KeyWaiting())
-        GetKey();
+    WaitForKey();
     CloseWindow();
 }

@@ -71,6 +71,18 @@ void AlertTone() {
     StopTone();
 }
 
+void WaitForKey() {
+    GetKey();
+    while (KeyWaiting())
+        GetKey();
+}
+
+void RefuseOnPrompt(std::string_view reason) {
+    ShowPrompt(reason, WarningColours);
+    AlertTone();
+    WaitForKey();
+}
+
 void WriteAtPadded(int col, int row, int width, std::string_view text) {
     MoveCursor(col, row);
     PutText(text);

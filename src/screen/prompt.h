@@ -10,6 +10,15 @@
 // classes and the sound switch below read it.
 extern UserSettings Settings;
 
+// The window colour classes (Settings.WindowColors[class - 1]), named by what they colour.
+constexpr int PlainColours = 0;      // ShowPrompt only: white on black, whatever the settings
+constexpr int RegisterColours = 1;   // the register, Sort By, a report on screen, key hints
+constexpr int ListColours = 2;       // the expense definitions editor, the calendar's days
+constexpr int CalculatorColours = 3; // the calculator
+constexpr int PanelColours = 4;      // help, the key panel, the report dialog, calendar frame
+constexpr int WarningColours = 5;    // warnings and questions in small windows, status lines
+constexpr int EditColours = 6;       // the line being edited and the fields' instructions
+
 // The attribute byte background x 16 + foreground, blink bit always clear.
 uint8_t MakeAttr(int foreground, int background);
 void SetColours(int foreground, int background);
@@ -27,6 +36,13 @@ void ErrorBeep(int count);
 void KeyClick();
 // The two-tone refusal; a silent 100 ms pause when sound is off.
 void AlertTone();
+
+// Waits for a key and drops whatever else was typed ahead, so that no key pressed at a
+// notice acts on the screen behind it.
+void WaitForKey();
+// Refuses what the user asked for: the reason on the prompt line in the warning
+// colours, the refusal tone, then a key to go on, type-ahead dropped.
+void RefuseOnPrompt(std::string_view reason);
 
 // Writes text at (col, row) of the text window, then blanks up to width.
 void WriteAtPadded(int col, int row, int width, std::string_view text);

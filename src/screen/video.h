@@ -62,6 +62,10 @@ int GetKey();
 inline bool KeyWaiting() {
     return HostKeyWaiting();
 }
+// The key with a-z folded to A-Z; every other code stays as it is, whatever the locale.
+inline int FoldedKey(int key) {
+    return key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key;
+}
 void StartTone(int hz);
 void StopTone();
 void Pause(int ms);

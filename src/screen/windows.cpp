@@ -98,6 +98,11 @@ void OpenWindow(int top, int left, int height, int width, int textForeground, in
     ClearTextWindow();
 }
 
+void OpenClassWindow(int top, int left, int height, int width, int colourClass, int style) {
+    const int foreground = ClassForeground(colourClass), background = ClassBackground(colourClass);
+    OpenWindow(top, left, height, width, foreground, background, foreground, background, style);
+}
+
 void CloseWindow() {
     if (WindowStack.Top == 0) {
         PutLine("No Window To Remove!");

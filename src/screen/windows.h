@@ -13,6 +13,9 @@ constexpr int MaxWindows = 30;
 void InitWindows(int foreground, int background);
 void OpenWindow(int top, int left, int height, int width, int textForeground, int textBackground,
                 int frameForeground, int frameBackground, int style);
+// OpenWindow with text and frame both in one window colour class, as nearly every
+// window of qmx has them.
+void OpenClassWindow(int top, int left, int height, int width, int colourClass, int style);
 void CloseWindow();
 void DrawFrame(int top, int left, int height, int width, uint8_t textAttr, uint8_t frameAttr,
                int style);

@@ -58,7 +58,7 @@ void LoadSettings() {
     Settings = DefaultSettings();
     if (answer == 'Y') {
         PutText("es");
-        ShowPrompt("Creating", 5);
+        ShowPrompt("Creating", WarningColours);
         CreateFileContents(SettingsFileName, &Settings, sizeof Settings);
     }
     CloseWindow();

@@ -8,11 +8,7 @@
 #include "settings/setup_screen.h"
 
 #include "records/run_error.h"
-#include "register/account.h"
-#include "register/entry_file.h"
-#include "register/entry_open.h"
-#include "register/key_state.h"
-#include "register/register_screen.h"
+#include "register/function_screens.h"
 #include "register/session.h"
 #include "screen/field_editor.h"
 #include "screen/prompt.h"
@@ -76,7 +72,7 @@ void DrawSetupWindow() {
 // A directory path. Letters keep their case: on this file system a folded name can
 // be another directory. One that lacks a final separator gets "/" if there is room.
 void EditPath(LStr<30>& path, int line, int& key) {
-    ShowPrompt("Type in Drive letter and path if needed.", 0);
+    ShowPrompt("Type in Drive letter and path if needed.", PlainColours);
     EditField(path, ValueColumn, line, 30, FieldExits, false, key);
     int len = path.Length();
     if (len > 0 && len < 30 && path.Chars[len - 1] != '/' && path.Chars[len - 1] != '\\') {
@@ -88,7 +84,7 @@ void EditPath(LStr<30>& path, int line, int& key) {
 }
 
 void EditPrinter(int& key) {
-    ShowPrompt("Choose a number key 1, 2, or 3", 0);
+    ShowPrompt("Choose a number key 1, 2, or 3", PlainColours);
     do {
         ShowValue(7, std::to_string(Settings.PrinterNumber), 3);
         key = ReadSetupKey();
@@ -98,7 +94,7 @@ void EditPrinter(int& key) {
 
 // Every key but an exit key toggles, F1 included: there is no help behind it here.
 void EditSound(int& key) {
-    ShowPrompt("Press SPACE Bar to change.", 0);
+    ShowPrompt("Press SPACE Bar to change.", PlainColours);
     for (;;) {
         WriteAtPadded(ValueColumn, 8, 3, Settings.SoundOn != 0 ? "Yes" : "No ");
         key = ReadSetupKey();
@@ -108,7 +104,7 @@ void EditSound(int& key) {
 }
 
 void EditDecimals(int& key) {
-    ShowPrompt("Choose a number key between 0 and 5", 0);
+    ShowPrompt("Choose a number key between 0 and 5", PlainColours);
     do {
         ShowValue(9, std::to_string(Settings.CalcDecimals.Get()), 6);
         key = ReadSetupKey();
@@ -118,8 +114,8 @@ void EditDecimals(int& key) {
 
 // The colour rows: Return, Down and Up walk between the classes inside this one turn,
 // so field leaves it changed; Tab, like every other key, does nothing here.
-void EditColours(int& field, int& key) {
-    ShowPrompt("SPACE Bar changes background color,  - + keys change the text color", 0);
+void EditColourRow(int& field, int& key) {
+    ShowPrompt("SPACE Bar changes background color,  - + keys change the text color", PlainColours);
     int colourClass = field - 5;
     int fg = ClassForeground(colourClass);
     int bg = ClassBackground(colourClass);
@@ -194,35 +190,8 @@ bool DataDirectoryReady() {
     std::string dir = Settings.DataPath.Text();
     DirectoryState state = ReserveDataDirectory(dir);
     if (state == DirectoryState::Usable) return true;
-    ShowPrompt(WhyNotUsable(state, ShownText(dir.empty() ? "." : dir)) + ". Press a key", 5);
-    AlertTone();
-    GetKey();
-    while (KeyWaiting())
-        GetKey();
+    RefuseOnPrompt(WhyNotUsable(state, ShownText(dir.empty() ? "." : dir)) + ". Press a key");
     return false;
-}
-
-// The session moves to the new data directory: the old one gets its account back
-// first, and the new one is loaded as at start-up, creation questions included.
-void MoveSession() {
-    ShowPrompt("W A I T", 5);
-    SaveSettings();
-    CloseEntryFile();
-    SaveAccount();
-    CloseWindow();
-    CloseWindow();
-    KeyState = 0;
-    LoadSession();
-    ShowAccountName();
-    OpenEntryFile();
-    if (KeyState == QuitRequest) {
-        CloseWindow();
-        SetTextWindow(1, 1, ScreenCols, ScreenRows);
-        ClearTextWindow();
-        ShowCursor();
-        HostExit(0);
-    }
-    RegisterStep(+1);
 }
 } // namespace
 
@@ -246,7 +215,7 @@ bool SetupScreen() {
             case 4: EditSound(key); break;
             case 5: EditDecimals(key); break;
             case PassingField: break;
-            default: EditColours(field, key); break;
+            default: EditColourRow(field, key); break;
             }
             field = NextField(field, key);
         } while (key != EditKey::F10 && key != EditKey::Esc);
@@ -256,6 +225,8 @@ bool SetupScreen() {
             return false;
         }
     } while (!DataDirectoryReady());
+    ShowPrompt("W A I T", WarningColours);
+    SaveSettings();
     MoveSession();
     return true;
 }

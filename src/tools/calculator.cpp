@@ -4,8 +4,7 @@
 // a finished number's line end leaves that line on the tape. Each tape line is the
 // operator right-aligned in 7 - d columns and the value with d decimals in d + 9, 16
 // columns for every d.
-#include "tools/calculator.h"
-
+#include "records/real6.h"
 #include "screen/desk.h"
 #include "screen/number_text.h"
 #include "screen/prompt.h"
@@ -14,10 +13,19 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 
 namespace {
-constexpr int CalcColours = 3;
-constexpr int CalcHelpPage = 4;
+// One visit's adding machine: the total so far, the operator the number being typed will
+// go in with, and that number as typed and as read. The entry is held as the Real6 it
+// goes into the total as, so the tape shows the value that is added.
+struct CalcState {
+    Real6 Total{};
+    char Pending = '+';
+    std::string EntryText;
+    Real6 EntryValue{};
+};
+
 // Ctrl-Z, and what F3 and F10 become: the calculator closes.
 constexpr int CloseCode = 26;
 constexpr int MaxEntryChars = 10;
@@ -68,6 +76,27 @@ void TakeBackEntry(CalcState& calc) {
     calc.EntryValue = ToReal6(EntryNumber(calc.EntryText).value_or(0));
 }
 
+// total = total op entry value, rounded to a Real6; a division by zero leaves the total
+// as it was.
+void CalcApply(CalcState& calc, char op) {
+    double total = RealValue(calc.Total);
+    double entry = RealValue(calc.EntryValue);
+    switch (op) {
+    case '+': total += entry; break;
+    case '-': total -= entry; break;
+    case '*': total *= entry; break;
+    case '/':
+        if (entry != 0) total /= entry;
+        break;
+    default: return;
+    }
+    calc.Total = ToReal6(total);
+}
+
+// A terminal has no Num Lock state to switch: keypad digits arrive as digits whatever the
+// keyboard's lock says, so this does nothing.
+void SetNumLock(bool) {}
+
 void Operator(CalcState& calc, char op) {
     // With nothing totalled yet the first number goes in as it is (or negative after "-").
     if (RealValue(calc.Total) == 0 && calc.Pending != '-') calc.Pending = '+';
@@ -99,36 +128,18 @@ int ReadCalcKey() {
     int key = GetKey();
     if (key == 0 && KeyWaiting()) {
         switch (GetKey()) {
-        case KeyF1: ShowHelp(CalcHelpPage); return 0;
+        case KeyF1: ShowHelp(CalculatorHelp); return 0;
         case KeyF3:
         case KeyF10: return CloseCode;
         default: return 0;
         }
     }
-    return key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key;
+    return FoldedKey(key);
 }
 } // namespace
 
-void CalcApply(CalcState& calc, char op) {
-    double total = RealValue(calc.Total);
-    double entry = RealValue(calc.EntryValue);
-    switch (op) {
-    case '+': total += entry; break;
-    case '-': total -= entry; break;
-    case '*': total *= entry; break;
-    case '/':
-        if (entry != 0) total /= entry;
-        break;
-    default: return;
-    }
-    calc.Total = ToReal6(total);
-}
-
-void SetNumLock(bool) {}
-
 void Calculator() {
-    OpenWindow(2, 22, 22, 19, ClassForeground(CalcColours), ClassBackground(CalcColours),
-               ClassForeground(CalcColours), ClassBackground(CalcColours), 0);
+    OpenClassWindow(2, 22, 22, 19, CalculatorColours, 0);
     CalcState calc;
     SetNumLock(true);
     int key;

@@ -1,7 +1,7 @@
 // The calendar: one month in a small window, paged through with PgUp (forward) and PgDn.
 #include "tools/calendar.h"
 
-#include "register/entry_file.h"
+#include "screen/date_field.h"
 #include "screen/desk.h"
 #include "screen/prompt.h"
 #include "screen/video.h"
@@ -15,8 +15,6 @@ const std::string_view MonthNames[13] = {"",        "January",  "February", "Mar
 const int DaysInMonth[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
 namespace {
-constexpr int TextColours = 2;
-constexpr int FrameColours = 4;
 // Ctrl-Z, and what F5 and F10 become: the calendar closes.
 constexpr int CloseCode = 26;
 // The last column a day's number may end in before the week wraps (Saturday: 25 to 27).
@@ -70,8 +68,8 @@ void DrawMonth(int month, int year) {
 }
 
 void ShowCalendar() {
-    OpenWindow(13, 50, 11, 31, ClassForeground(TextColours), ClassBackground(TextColours),
-               ClassForeground(FrameColours), ClassBackground(FrameColours), 1);
+    OpenWindow(13, 50, 11, 31, ClassForeground(ListColours), ClassBackground(ListColours),
+               ClassForeground(PanelColours), ClassBackground(PanelColours), 1);
     SetWindowTitle("PgUp  PgDn  F5");
     HideCursor();
 

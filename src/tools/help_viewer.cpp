@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-int HelpContext = 3;
+int HelpContext = MainKeysHelp;
 
 #ifndef QMX_INSTALLED_HELP
 #define QMX_INSTALLED_HELP "" // no install prefix: no copy to fall back on
@@ -42,7 +42,7 @@ void ShowCredit() {
 
 // An edited title page, or an impatient user, gets the credit line instead of the page.
 bool TitlePageIntact(const uint8_t* page) {
-    ShowPrompt("Loading support files..", 5);
+    ShowPrompt("Loading support files..", WarningColours);
     double total = 0;
     for (int i = 0; i < HelpPageBytes - 1; ++i) {
         if (KeyWaiting()) return false;
@@ -52,9 +52,8 @@ bool TitlePageIntact(const uint8_t* page) {
 }
 
 void ShowHelp(int page) {
-    OpenWindow(1, 1, ScreenRows, ScreenCols, ClassForeground(4), ClassBackground(4),
-               ClassForeground(4), ClassBackground(4), 0);
-    uint8_t helpAttr = ClassAttr(4);
+    OpenClassWindow(1, 1, ScreenRows, ScreenCols, PanelColours, 0);
+    uint8_t helpAttr = ClassAttr(PanelColours);
     // A screen that hid its cursor (the calendar) gets it back hidden.
     bool cursorShown = CursorVisible;
     HideCursor();
@@ -64,7 +63,7 @@ void ShowHelp(int page) {
     // An installed qmx started in any directory still has its pages.
     if (!found && *InstalledHelpFile) found = OpenHelpFile(file, InstalledHelpFile);
     if (!found) {
-        ShowPrompt("Unable to find " + name + " press SPACE bar..", 5);
+        ShowPrompt("Unable to find " + name + " press SPACE bar..", WarningColours);
     } else {
         int pages = RecordCount(file);
         if (page < 0) page = HelpContext;
@@ -80,11 +79,9 @@ void ShowHelp(int page) {
             ShowCredit();
         }
         CloseRecordFile(file);
-        ShowPrompt("press SPACE bar to continue", 5);
+        ShowPrompt("press SPACE bar to continue", WarningColours);
     }
-    GetKey();
-    while (KeyWaiting())
-        GetKey();
+    WaitForKey();
     if (cursorShown) ShowCursor();
     CloseWindow();
 }

@@ -4,8 +4,6 @@
 #include <cstdint>
 
 constexpr int HelpPageBytes = 2048;
-// The page shown once at start-up, checked against the total qmx was built with.
-constexpr int TitlePage = 2;
 
 // The help file where installing qmx puts it, shown when the help directory holds none;
 // empty when the build names no install prefix. Tests point it where they like.

@@ -51,7 +51,7 @@ class CrashBetweenWrites : public ::testing::TestWithParam<DataCrashCase> {};
 TEST_P(CrashBetweenWrites, NextStartCompletesTheChange) {
     const DataCrashCase& c = GetParam();
     TempDir dir;
-    WriteRegister(dir, {MakeEntry("100", 500)}, 101, 10000);
+    WriteRegister(dir, {MakeEntry({.Item = "100", .Cents = 500})}, 101, 10000);
     size_t before = dir.Read("qmxENTRY.DTA").size();
     {
         FileFault fault(c.Call, c.File, c.Error, c.KeepBytes);
@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DataSafety, AChangeWhoseIntentCannotBeWrittenTouchesNoDataFile) {
     TempDir dir;
-    WriteRegister(dir, {MakeEntry("100", 500)}, 101, 10000);
+    WriteRegister(dir, {MakeEntry({.Item = "100", .Cents = 500})}, 101, 10000);
     std::map<std::string, Bytes> before = Snapshot(dir);
     {
         FileFault fault(FileFault::Write, "qmxINTENT.DTA.new", ENOSPC);
@@ -101,7 +101,7 @@ TEST(DataSafety, AChangeWhoseIntentCannotBeWrittenTouchesNoDataFile) {
 
 TEST(DataSafety, AnIntentFileThatIsNotWholeIsDroppedUnused) {
     TempDir dir;
-    WriteRegister(dir, {MakeEntry("100", 500)}, 101, 10000);
+    WriteRegister(dir, {MakeEntry({.Item = "100", .Cents = 500})}, 101, 10000);
     std::map<std::string, Bytes> before = Snapshot(dir);
     dir.Write("qmxINTENT.DTA", Bytes(147, 0x41));
     RunOutcome run = RunScript("");
@@ -114,7 +114,7 @@ class ExistenceError : public ::testing::TestWithParam<const char*> {};
 // Only "no such file" means missing: an unreadable file is never offered for creation.
 TEST_P(ExistenceError, EndsTheRunAndTouchesNothing) {
     TempDir dir;
-    WriteRegister(dir, {MakeEntry("100", 500)});
+    WriteRegister(dir, {MakeEntry({.Item = "100", .Cents = 500})});
     std::map<std::string, Bytes> before = Snapshot(dir);
     {
         FileFault fault(FileFault::Stat, GetParam(), EIO);
@@ -173,7 +173,7 @@ class NotARegularFile : public ::testing::TestWithParam<const char*> {};
 // A FIFO in place of a data file would block the start before anything is drawn.
 TEST_P(NotARegularFile, EndsTheRunNamingIt) {
     TempDir dir;
-    WriteRegister(dir, {MakeEntry("100", 500)});
+    WriteRegister(dir, {MakeEntry({.Item = "100", .Cents = 500})});
     std::filesystem::remove(dir.Path() + "/" + GetParam());
     ASSERT_EQ(mkfifo((dir.Path() + "/" + GetParam()).c_str(), 0644), 0);
     RunOutcome run = RunScript("yyyy");
@@ -193,8 +193,10 @@ INSTANTIATE_TEST_SUITE_P(DataSafety, NotARegularFile, ::testing::ValuesIn(DataFi
 // holds, shown as asterisks, and walking on never ends the program.
 TEST(DataSafety, HugeAmountsAreWalkedOverWithoutOverflow) {
     TempDir dir;
-    WriteRegister(dir, {MakeEntry("Deposit ", 1e38), MakeEntry("Deposit ", 1e38),
-                        MakeEntry("1", 1e38), MakeEntry("2", 1e38)});
+    WriteRegister(dir, {MakeEntry({.Item = "Deposit ", .Cents = 1e38}),
+                        MakeEntry({.Item = "Deposit ", .Cents = 1e38}),
+                        MakeEntry({.Item = "1", .Cents = 1e38}),
+                        MakeEntry({.Item = "2", .Cents = 1e38})});
     RunOutcome run = RunScript("{Up}{Up}{Up}{Up}");
     ASSERT_FALSE(run.Ended) << run.Message;
     EXPECT_EQ(RunningShown(), "**********");

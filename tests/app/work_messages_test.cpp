@@ -39,7 +39,10 @@ TEST(WorkMessages, AreShownBeforeTheWork) {
     };
     for (const auto& c : cases) {
         TempDir dir;
-        WriteRegister(dir, {MakeEntry("1002", 500), MakeEntry("1001", 700)}, 1003);
+        WriteRegister(
+            dir,
+            {MakeEntry({.Item = "1002", .Cents = 500}), MakeEntry({.Item = "1001", .Cents = 700})},
+            1003);
         ScriptPresented.clear();
         ScriptKeepPresented = true;
         RunScript(c.Keys);

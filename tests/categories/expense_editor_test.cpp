@@ -54,7 +54,7 @@ TEST(ExpenseEditor, OpensItsFramedWindowOnTheFirstDefinitions) {
     EXPECT_EQ(ScreenAttr(3, 19), ListAttr);
     ExpectList(defs, 1, 15);
     ExpectCursorOn(1, 1);
-    EXPECT_EQ(HelpContext, 1);
+    EXPECT_EQ(HelpContext, CategoriesHelp);
 }
 
 struct EditorPagingCase {
@@ -123,7 +123,7 @@ TEST(ExpenseEditor, AnInsertedDefinitionReachesTheFileOnF10) {
     EXPECT_EQ(dir.Read("qmxEXPEN.DTA"),
               ExpenseFileOf({Def("FOOD", "HOME", "Groceries"), Def("", "", " Undefined ")}));
     EXPECT_EQ(ExpenseCount, 2);
-    EXPECT_EQ(HelpContext, 3);
+    EXPECT_EQ(HelpContext, MainKeysHelp);
 }
 
 struct RowEditCase {
@@ -205,7 +205,7 @@ TEST(ExpenseEditor, F6InItsOwnFieldOpensNoSecondEditor) {
     WriteEditorFiles(dir, defs);
     // A second editor would take Z and the Enters as its own keys and leave on F10.
     ASSERT_FALSE(RunScript("{F6}{Right}{F6}Z{Enter}{Enter}").Ended);
-    EXPECT_EQ(HelpContext, 1);
+    EXPECT_EQ(HelpContext, CategoriesHelp);
     EXPECT_EQ(ScreenRow(25).find("Definition for this ID code"), 26u);
     EXPECT_EQ(CurrentExpense.IdCode.Text(), "Z1");
 }

@@ -53,7 +53,10 @@ Bytes ConvertedAccount() {
 
 // A folder qmx uses, with the predecessor's files beside it.
 void WriteFolder(const TempDir& dir) {
-    WriteRegister(dir, {MakeEntry("100", 500), MakeEntry("Deposit ", 20000)}, 101, 10000);
+    WriteRegister(
+        dir,
+        {MakeEntry({.Item = "100", .Cents = 500}), MakeEntry({.Item = "Deposit ", .Cents = 20000})},
+        101, 10000);
     WriteLegacyFiles();
 }
 } // namespace
@@ -62,7 +65,7 @@ TEST(QmxconvOverQmx, SettlesAnUnfinishedChangeOfQmxBeforeConverting) {
     Bytes intent, entries, account;
     {
         TempDir qmxDir;
-        WriteRegister(qmxDir, {MakeEntry("100", 500)}, 101, 10000);
+        WriteRegister(qmxDir, {MakeEntry({.Item = "100", .Cents = 500})}, 101, 10000);
         FileFault fault(FileFault::Write, "qmxENTRY.DTA", EIO);
         RunOutcome run = RunScript("d{Tab}{Tab}4000{F10}");
         ASSERT_EQ(run.ExitCode, 162) << run.Message;

@@ -5,6 +5,7 @@
 #include "e2e/tmux_harness.h"
 #include "records/records.h"
 #include "settings/settings.h"
+#include "support/entry_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -31,16 +32,6 @@ void Write(const std::string& path, const std::vector<unsigned char>& bytes) {
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
-EntryRec Entry(const char* item, const char* date, double cents) {
-    EntryRec e{};
-    e.Item.Set(item);
-    e.Date.Set(date);
-    e.Description.Set("Before");
-    e.Amount = ToReal6(cents);
-    e.Cleared = ' ';
-    return e;
-}
-
 constexpr double Opening = 10000;
 
 void WriteFolder(const std::string& dir) {
@@ -50,8 +41,11 @@ void WriteFolder(const std::string& dir) {
     undefined.Definition.Set(" Undefined ");
     Write(dir + "/qmxEXPEN.DTA", Bytes(&undefined, sizeof undefined));
     std::vector<EntryRec> entries = {
-        Entry("100", "05-01-26", 500), Entry("Deposit ", "01-02-26", 20000),
-        Entry("101", "12-31-99", 900), Entry("Service ", "03-01-26", 200)};
+        MakeEntry({.Item = "100", .Date = "05-01-26", .Description = "Before", .Cents = 500}),
+        MakeEntry(
+            {.Item = "Deposit ", .Date = "01-02-26", .Description = "Before", .Cents = 20000}),
+        MakeEntry({.Item = "101", .Date = "12-31-99", .Description = "Before", .Cents = 900}),
+        MakeEntry({.Item = "Service ", .Date = "03-01-26", .Description = "Before", .Cents = 200})};
     double balance = Opening;
     std::vector<unsigned char> file;
     for (const EntryRec& e : entries) {

@@ -4,22 +4,13 @@
 #include "e2e/tmux_harness.h"
 #include "export/program_run.h"
 #include "records/records.h"
+#include "support/entry_builder.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 namespace {
-EntryRec Entry(const char* item, const char* date, const char* description, double cents) {
-    EntryRec e{};
-    e.Item.Set(item);
-    e.Date.Set(date);
-    e.Description.Set(description);
-    e.Amount = ToReal6(cents);
-    e.Cleared = ' ';
-    return e;
-}
-
 void WriteFile(const std::string& path, const void* bytes, size_t size) {
     std::ofstream(path, std::ios::binary)
         .write(static_cast<const char*>(bytes), std::streamsize(size));
@@ -71,9 +62,10 @@ TEST(ImportSession, TheImportedEntriesShowAndOnlyTheOutstandingOneIsListed) {
     undefined.Definition.Set(" Undefined ");
     WriteFile(work.Path + "/qmxEXPEN.DTA", &undefined, sizeof undefined);
     // An opening balance of 1,000.00 and three entries, none cleared yet.
-    std::vector<EntryRec> entries = {Entry("101", "03-02-26", "Rent", 50000),
-                                     Entry("102", "03-03-26", "Books", 2500),
-                                     Entry("Deposit ", "03-05-26", "Pay", 150000)};
+    std::vector<EntryRec> entries = {
+        MakeEntry({.Item = "101", .Date = "03-02-26", .Description = "Rent", .Cents = 50000}),
+        MakeEntry({.Item = "102", .Date = "03-03-26", .Description = "Books", .Cents = 2500}),
+        MakeEntry({.Item = "Deposit ", .Date = "03-05-26", .Description = "Pay", .Cents = 150000})};
     WriteFile(work.Path + "/qmxENTRY.DTA", entries.data(), entries.size() * sizeof(EntryRec));
     AccountRec account{};
     account.AccountName.Set("Checking");

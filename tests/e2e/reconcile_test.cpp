@@ -3,6 +3,7 @@
 // files on disk afterwards.
 #include "e2e/tmux_harness.h"
 #include "records/records.h"
+#include "support/entry_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,16 +11,6 @@
 #include <fstream>
 
 namespace {
-EntryRec Entry(const char* item, const char* date, double cents, uint8_t cleared) {
-    EntryRec e{};
-    e.Item.Set(item);
-    e.Date.Set(date);
-    e.Description.Set(std::string("Entry ") + item);
-    e.Amount = ToReal6(cents);
-    e.Cleared = cleared;
-    return e;
-}
-
 void WriteFile(const std::string& path, const void* bytes, size_t size) {
     std::ofstream(path, std::ios::binary)
         .write(static_cast<const char*>(bytes), std::streamsize(size));
@@ -52,9 +43,18 @@ TEST(ReconcileSession, TwoItemsMarkedAndWrittenThenTheRegisterSorted) {
     account.Balance = ToReal6(136800);
     WriteFile(work.Path + "/qmxACCTS.DTA", &account, sizeof account);
     std::vector<EntryRec> entries = {
-        Entry("Deposit ", "03-05-26", 50000, ' '), Entry("102", "03-02-26", 2500, ' '),
-        Entry("*103", "03-03-26", 1000, ' '), Entry("101", "03-01-26", 10000, ClearedMark),
-        Entry("104", "02-28-26", 700, ' ')};
+        MakeEntry({.Item = "Deposit ",
+                   .Date = "03-05-26",
+                   .Description = "Entry Deposit ",
+                   .Cents = 50000}),
+        MakeEntry({.Item = "102", .Date = "03-02-26", .Description = "Entry 102", .Cents = 2500}),
+        MakeEntry({.Item = "*103", .Date = "03-03-26", .Description = "Entry *103", .Cents = 1000}),
+        MakeEntry({.Item = "101",
+                   .Date = "03-01-26",
+                   .Description = "Entry 101",
+                   .Cents = 10000,
+                   .Cleared = ClearedMark}),
+        MakeEntry({.Item = "104", .Date = "02-28-26", .Description = "Entry 104", .Cents = 700})};
     std::vector<unsigned char> original = BytesOf(entries);
     WriteFile(work.Path + "/qmxENTRY.DTA", original.data(), original.size());
 

@@ -4,6 +4,7 @@
 #include "e2e/tmux_harness.h"
 #include "records/records.h"
 #include "settings/settings.h"
+#include "support/entry_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,16 +18,6 @@ namespace {
 void WriteFile(const std::string& path, const void* bytes, size_t size) {
     std::ofstream(path, std::ios::binary)
         .write(static_cast<const char*>(bytes), std::streamsize(size));
-}
-
-EntryRec Entry(const char* item, const char* date, double cents, const char* code) {
-    EntryRec e{};
-    e.Item.Set(item);
-    e.Date.Set(date);
-    e.Amount = ToReal6(cents);
-    e.Code.Set(code);
-    e.Cleared = ' ';
-    return e;
 }
 
 // A data directory with two definitions and three entries (one of them after 1988),
@@ -44,9 +35,10 @@ void WriteData(const std::string& dir, int pageLength = 62, int topMargin = 3,
     defs[1].IdCode.Set("FOOD");
     defs[1].Definition.Set("Groceries");
     WriteFile(dir + "/qmxEXPEN.DTA", defs, sizeof defs);
-    EntryRec entries[3] = {Entry("Deposit ", "06-01-88", 150000, ""),
-                           Entry("1001", "03-03-88", 4250, "FOOD"),
-                           Entry("1002", "01-01-89", 999, "FOOD")};
+    EntryRec entries[3] = {
+        MakeEntry({.Item = "Deposit ", .Date = "06-01-88", .Cents = 150000}),
+        MakeEntry({.Item = "1001", .Date = "03-03-88", .Cents = 4250, .Code = "FOOD"}),
+        MakeEntry({.Item = "1002", .Date = "01-01-89", .Cents = 999, .Code = "FOOD"})};
     WriteFile(dir + "/qmxENTRY.DTA", entries, sizeof entries);
     AccountRec account{};
     account.AccountName.Set("Checking");
@@ -60,7 +52,10 @@ void WriteLongPages(const std::string& dir) {
     WriteData(dir, 66, 0, 0);
     std::vector<EntryRec> entries;
     for (int i = 0; i < 130; ++i)
-        entries.push_back(Entry(std::to_string(1001 + i).c_str(), "03-03-88", 100 + i, "FOOD"));
+        entries.push_back(MakeEntry({.Item = std::to_string(1001 + i),
+                                     .Date = "03-03-88",
+                                     .Cents = double(100 + i),
+                                     .Code = "FOOD"}));
     WriteFile(dir + "/qmxENTRY.DTA", entries.data(), entries.size() * sizeof(EntryRec));
 }
 

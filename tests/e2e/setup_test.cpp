@@ -4,6 +4,7 @@
 #include "e2e/tmux_harness.h"
 #include "records/records.h"
 #include "settings/settings.h"
+#include "support/entry_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -38,13 +39,9 @@ void WriteHousehold(const std::string& dir) {
     account.NextCheck = ToReal6(102);
     account.Balance = ToReal6(-50000);
     WriteRecord(dir + "/qmxACCTS.DTA", account);
-    EntryRec rent{};
-    rent.Item.Set("101");
-    rent.Date.Set("03-01-26");
-    rent.Description.Set("Rent");
-    rent.Amount = ToReal6(50000);
-    rent.Cleared = ' ';
-    WriteRecord(dir + "/qmxENTRY.DTA", rent);
+    WriteRecord(
+        dir + "/qmxENTRY.DTA",
+        MakeEntry({.Item = "101", .Date = "03-01-26", .Description = "Rent", .Cents = 50000}));
 }
 
 // Sends keys and waits for a text to appear.

@@ -5,22 +5,13 @@
 #include "export/program_run.h"
 #include "records/records.h"
 #include "settings/settings.h"
+#include "support/entry_builder.h"
 
 #include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
-
-EntryRec Entry(const char* item, const char* date, double cents, const char* code) {
-    EntryRec e{};
-    e.Item.Set(item);
-    e.Date.Set(date);
-    e.Amount = ToReal6(cents);
-    e.Code.Set(code);
-    e.Cleared = ' ';
-    return e;
-}
 
 // A checking account with two definitions and three entries, and the help pages.
 void WriteHousehold(const std::string& dir) {
@@ -34,9 +25,10 @@ void WriteHousehold(const std::string& dir) {
     defs[1].IdCode.Set("FOOD");
     defs[1].Definition.Set("Groceries");
     WriteBytes(dir + "/qmxEXPEN.DTA", defs, sizeof defs);
-    EntryRec entries[3] = {Entry("Deposit ", "06-01-26", 150000, ""),
-                           Entry("1001", "06-03-26", 4250, "FOOD"),
-                           Entry("1002", "06-09-26", 999, "FOOD")};
+    EntryRec entries[3] = {
+        MakeEntry({.Item = "Deposit ", .Date = "06-01-26", .Cents = 150000}),
+        MakeEntry({.Item = "1001", .Date = "06-03-26", .Cents = 4250, .Code = "FOOD"}),
+        MakeEntry({.Item = "1002", .Date = "06-09-26", .Cents = 999, .Code = "FOOD"})};
     WriteBytes(dir + "/qmxENTRY.DTA", entries, sizeof entries);
     AccountRec account{};
     account.AccountName.Set("Checking");

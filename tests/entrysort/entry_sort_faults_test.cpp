@@ -18,7 +18,7 @@ namespace {
 std::vector<EntryRec> Unsorted() {
     std::vector<EntryRec> entries;
     for (const char* item : {"104", "*103", "102", "101"}) {
-        EntryRec e = MakeEntry(item, 100);
+        EntryRec e = MakeEntry({.Item = item, .Cents = 100});
         e.Date.Set(std::string("03-") + item[2] + "-26");
         entries.push_back(e);
     }

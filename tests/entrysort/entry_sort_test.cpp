@@ -15,13 +15,6 @@
 #include <unistd.h>
 
 namespace {
-EntryRec Dated(const std::string& item, const char* date, double cents,
-               const std::string& description = "") {
-    EntryRec e = MakeEntry(item, cents, "", description);
-    e.Date.Set(date);
-    return e;
-}
-
 std::string ItemOnLine(int line) {
     return ScreenText(line + 1, 3, 8);
 }
@@ -35,11 +28,16 @@ int AlertTones() {
 // Ten entries, three of them deleted, in no order; each description names its place
 // in the sorted file.
 std::vector<EntryRec> TenEntries() {
-    return {Dated("Service ", "01-02-88", 300, "g"), Dated("*1003", "01-01-88", 100, "x"),
-            Dated("999", "01-02-88", 200, "d"),      Dated("Deposit ", "01-02-88", 50000, "f"),
-            Dated("1002", "01-02-88", 400, "c"),     Dated("*Deposit", "01-02-88", 900, "x"),
-            Dated("500", "02-01-88", 500, "h"),      Dated("501", "01-31-88", 600, "e"),
-            Dated("*77", "12-31-87", 700, "x"),      Dated("12", "12-31-87", 800, "b")};
+    return {MakeEntry({.Item = "Service ", .Date = "01-02-88", .Description = "g", .Cents = 300}),
+            MakeEntry({.Item = "*1003", .Date = "01-01-88", .Description = "x", .Cents = 100}),
+            MakeEntry({.Item = "999", .Date = "01-02-88", .Description = "d", .Cents = 200}),
+            MakeEntry({.Item = "Deposit ", .Date = "01-02-88", .Description = "f", .Cents = 50000}),
+            MakeEntry({.Item = "1002", .Date = "01-02-88", .Description = "c", .Cents = 400}),
+            MakeEntry({.Item = "*Deposit", .Date = "01-02-88", .Description = "x", .Cents = 900}),
+            MakeEntry({.Item = "500", .Date = "02-01-88", .Description = "h", .Cents = 500}),
+            MakeEntry({.Item = "501", .Date = "01-31-88", .Description = "e", .Cents = 600}),
+            MakeEntry({.Item = "*77", .Date = "12-31-87", .Description = "x", .Cents = 700}),
+            MakeEntry({.Item = "12", .Date = "12-31-87", .Description = "b", .Cents = 800})};
 }
 
 // The seven kept, by year, month and day, then Item: 12-31-87 before 01-02-88, 01-31-88
@@ -88,9 +86,10 @@ TEST(EntrySort, EqualEntriesTakeTheOrderOfTheShellSort) {
     TempDir dir;
     // Already in order; the last two are equal in date and Item, so the sort exchanges
     // them and leaves everything else as it was.
-    std::vector<EntryRec> entries = {Dated("5", "12-31-99", 100, "a"),
-                                     Dated("5", "01-05-00", 200, "b"),
-                                     Dated("5", "01-05-00", 300, "c")};
+    std::vector<EntryRec> entries = {
+        MakeEntry({.Item = "5", .Date = "12-31-99", .Description = "a", .Cents = 100}),
+        MakeEntry({.Item = "5", .Date = "01-05-00", .Description = "b", .Cents = 200}),
+        MakeEntry({.Item = "5", .Date = "01-05-00", .Description = "c", .Cents = 300})};
     WriteRegister(dir, entries);
     RunOutcome run = RunScript("{Up}{F9}");
     ASSERT_FALSE(run.Ended) << run.Message;
@@ -114,7 +113,10 @@ TEST(EntrySort, ASortedRegisterStaysByteForByte) {
 
 TEST(EntrySort, EveryEntryDeletedLeavesAnEmptyRegisterOnTheNewEntryLine) {
     TempDir dir;
-    WriteRegister(dir, {Dated("*1", "01-01-26", 100), Dated("*2", "01-02-26", 200)}, 0, 5000);
+    WriteRegister(dir,
+                  {MakeEntry({.Item = "*1", .Date = "01-01-26", .Cents = 100}),
+                   MakeEntry({.Item = "*2", .Date = "01-02-26", .Cents = 200})},
+                  0, 5000);
     RunOutcome run = RunScript("{Up}{F9}");
     ASSERT_FALSE(run.Ended) << run.Message;
     EXPECT_TRUE(dir.Read("qmxENTRY.DTA").empty());
@@ -130,7 +132,10 @@ TEST(EntrySort, EveryEntryDeletedLeavesAnEmptyRegisterOnTheNewEntryLine) {
 
 TEST(EntrySort, EveryEntryDeletedThenANewOneIsTheFirstRecord) {
     TempDir dir;
-    WriteRegister(dir, {Dated("*1", "01-01-26", 100), Dated("*2", "01-02-26", 200)}, 0, 5000);
+    WriteRegister(dir,
+                  {MakeEntry({.Item = "*1", .Date = "01-01-26", .Cents = 100}),
+                   MakeEntry({.Item = "*2", .Date = "01-02-26", .Cents = 200})},
+                  0, 5000);
     RunOutcome run = RunScript("{Up}{F9}{Up}d{Tab}{Tab}100{F10}");
     ASSERT_FALSE(run.Ended) << run.Message;
     std::vector<EntryRec> entries = ReadEntries(dir);
@@ -144,12 +149,14 @@ TEST(EntrySort, EveryEntryDeletedThenANewOneIsTheFirstRecord) {
 std::vector<EntryRec> FiftyEntries() {
     std::vector<EntryRec> entries;
     for (int day = 28; day >= 1; --day)
-        entries.push_back(Dated(
-            std::to_string(day),
-            (std::string("03-") + (day < 10 ? "0" : "") + std::to_string(day) + "-26").c_str(),
-            100));
+        entries.push_back(MakeEntry(
+            {.Item = std::to_string(day),
+             .Date =
+                 (std::string("03-") + (day < 10 ? "0" : "") + std::to_string(day) + "-26").c_str(),
+             .Cents = 100}));
     for (int day = 22; day >= 1; --day)
-        entries.push_back(Dated("*" + std::to_string(day), "02-01-26", 100));
+        entries.push_back(
+            MakeEntry({.Item = "*" + std::to_string(day), .Date = "02-01-26", .Cents = 100}));
     return entries;
 }
 

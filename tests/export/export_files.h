@@ -3,6 +3,7 @@
 #pragma once
 
 #include "records/records.h"
+#include "support/entry_builder.h"
 #include "support/scripted_run.h"
 
 #include <string>
@@ -23,17 +24,6 @@ struct TestDefinition {
     std::string Text;
 };
 
-inline EntryRec EntryOf(const TestEntry& t) {
-    EntryRec e{};
-    e.Item.Set(t.Item);
-    e.Date.Set(t.Date);
-    e.Description.Set(t.Description);
-    e.Amount = ToReal6(t.Cents);
-    e.Code.Set(t.Code);
-    e.Cleared = t.Cleared ? ClearedMark : ' ';
-    return e;
-}
-
 template <typename Record> Bytes FileOf(const std::vector<Record>& records) {
     Bytes bytes;
     for (const Record& r : records) {
@@ -52,7 +42,12 @@ inline double WriteDataFolder(const TempDir& dir, const std::vector<TestEntry>& 
     std::vector<EntryRec> records;
     double balance = opening;
     for (const TestEntry& t : entries) {
-        records.push_back(EntryOf(t));
+        records.push_back(MakeEntry({.Item = t.Item,
+                                     .Date = t.Date,
+                                     .Description = t.Description,
+                                     .Cents = t.Cents,
+                                     .Code = t.Code,
+                                     .Cleared = t.Cleared ? ClearedMark : uint8_t(' ')}));
         balance += EntryEffect(records.back());
     }
     dir.Write("qmxENTRY.DTA", FileOf(records));

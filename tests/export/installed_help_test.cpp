@@ -1,6 +1,7 @@
 // The installed copy of the help file: shown when the help directory of the settings holds
 // none, and only then.
 #include "app/qmx.h"
+#include "screen/desk.h"
 #include "settings/settings.h"
 #include "support/scripted_run.h"
 #include "tools/help_viewer.h"

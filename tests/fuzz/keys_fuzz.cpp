@@ -5,6 +5,7 @@
 #include "platform/scripted_host.h"
 #include "records/records.h"
 #include "settings/settings.h"
+#include "support/entry_builder.h"
 
 #include <string>
 
@@ -13,16 +14,6 @@ std::string Bytes(const void* p, size_t n) {
     return std::string(static_cast<const char*>(p), n);
 }
 
-EntryRec Entry(const char* item, const char* date, double cents, const char* code, uint8_t mark) {
-    EntryRec e{};
-    e.Item.Set(item);
-    e.Date.Set(date);
-    e.Description.Set("Fuzzed");
-    e.Amount = ToReal6(cents);
-    e.Code.Set(code);
-    e.Cleared = mark;
-    return e;
-}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -35,11 +26,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     defs[1].IdCode.Set("RENT");
     defs[1].Definition.Set("Rent");
     WriteFile("qmxEXPEN.DTA", Bytes(defs, sizeof defs));
-    EntryRec entries[] = {Entry("100", "12-31-99", 50000, "RENT", 251),
-                          Entry("Deposit ", "01-02-00", 250000, "", ' '),
-                          Entry("*101", "01-05-00", 700, "", ' '),
-                          Entry("Assign  ", "02-01-26", 300, "RENT", 251),
-                          Entry("Service ", "03-01-26", 200, "BANK", 0)};
+    EntryRec entries[] = {
+        MakeEntry({.Item = "100",
+                   .Date = "12-31-99",
+                   .Description = "Fuzzed",
+                   .Cents = 50000,
+                   .Code = "RENT",
+                   .Cleared = 251}),
+        MakeEntry(
+            {.Item = "Deposit ", .Date = "01-02-00", .Description = "Fuzzed", .Cents = 250000}),
+        MakeEntry({.Item = "*101", .Date = "01-05-00", .Description = "Fuzzed", .Cents = 700}),
+        MakeEntry({.Item = "Assign  ",
+                   .Date = "02-01-26",
+                   .Description = "Fuzzed",
+                   .Cents = 300,
+                   .Code = "RENT",
+                   .Cleared = 251}),
+        MakeEntry({.Item = "Service ",
+                   .Date = "03-01-26",
+                   .Description = "Fuzzed",
+                   .Cents = 200,
+                   .Code = "BANK",
+                   .Cleared = 0})};
     WriteFile("qmxENTRY.DTA", Bytes(entries, sizeof entries));
     AccountRec account{};
     account.AccountName.Set("Checking");

@@ -43,7 +43,10 @@ StatementLine Line(const std::string& id, int day, int64_t cents, const std::str
 
 // A register of two entries, and optionally the record of an earlier import.
 void WriteFolder(const TempDir& dir, bool earlierImport) {
-    WriteRegister(dir, {MakeEntry("100", 500), MakeEntry("Deposit ", 20000)}, 101, 10000);
+    WriteRegister(
+        dir,
+        {MakeEntry({.Item = "100", .Cents = 500}), MakeEntry({.Item = "Deposit ", .Cents = 20000})},
+        101, 10000);
     if (earlierImport)
         dir.Write("qmxIMPORT.DTA", Bytes(EarlierRecord.begin(), EarlierRecord.end()));
 }

@@ -2,24 +2,13 @@
 // entries as qmx would have them, and the statements a register cannot take.
 #include "import/import_plan.h"
 
+#include "support/entry_builder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 namespace {
-EntryRec Entry(const std::string& item, const std::string& date, double cents,
-               const std::string& description = "", const std::string& code = "",
-               bool cleared = false) {
-    EntryRec e{};
-    e.Item.Set(item);
-    e.Date.Set(date);
-    e.Description.Set(description);
-    e.Amount = ToReal6(cents);
-    e.Code.Set(code);
-    e.Cleared = cleared ? ClearedMark : ' ';
-    return e;
-}
-
 StatementLine Line(const std::string& id, PostedDay posted, int64_t cents,
                    const std::string& payee = "", const std::string& check = "",
                    BankKind kind = BankKind::Other) {
@@ -62,17 +51,28 @@ bool SameBytes(const EntryRec& a, const EntryRec& b) {
 
 // A register with one entry of each kind that a line can meet.
 const std::vector<EntryRec> Register = {
-    Entry("1234", "03-10-26", 5000, "Rent"),                     // 0
-    Entry("1235", "03-11-26", 7000, "Books", "", true),          // 1
-    Entry("*1236", "03-11-26", 2000, "Gone"),                    // 2
-    Entry("Deposit ", "03-12-26", 250000, "Pay"),                // 3
-    Entry("Machine ", "03-01-26", 4000, "Cash"),                 // 4
-    Entry("Machine ", "03-13-26", 4000, "Cash"),                 // 5
-    Entry("Machine ", "03-16-26", 4000, "Cash"),                 // 6
-    Entry("Assign  ", "03-14-26", 1500, "Savings"),              // 7
-    Entry("1237", "03-14-26", 3000, "Phone"),                    // 8
-    Entry("*Machine", "03-14-26", 900, "Deleted withdrawal"),    // 9
-    Entry("Service ", "13-45-26", 600, "A date that is no day"), // 10
+    MakeEntry({.Item = "1234", .Date = "03-10-26", .Description = "Rent", .Cents = 5000}), // 0
+    MakeEntry({.Item = "1235",
+               .Date = "03-11-26",
+               .Description = "Books",
+               .Cents = 7000,
+               .Cleared = ClearedMark}),                                                        // 1
+    MakeEntry({.Item = "*1236", .Date = "03-11-26", .Description = "Gone", .Cents = 2000}),     // 2
+    MakeEntry({.Item = "Deposit ", .Date = "03-12-26", .Description = "Pay", .Cents = 250000}), // 3
+    MakeEntry({.Item = "Machine ", .Date = "03-01-26", .Description = "Cash", .Cents = 4000}),  // 4
+    MakeEntry({.Item = "Machine ", .Date = "03-13-26", .Description = "Cash", .Cents = 4000}),  // 5
+    MakeEntry({.Item = "Machine ", .Date = "03-16-26", .Description = "Cash", .Cents = 4000}),  // 6
+    MakeEntry(
+        {.Item = "Assign  ", .Date = "03-14-26", .Description = "Savings", .Cents = 1500}), // 7
+    MakeEntry({.Item = "1237", .Date = "03-14-26", .Description = "Phone", .Cents = 3000}), // 8
+    MakeEntry({.Item = "*Machine",
+               .Date = "03-14-26",
+               .Description = "Deleted withdrawal",
+               .Cents = 900}), // 9
+    MakeEntry({.Item = "Service ",
+               .Date = "13-45-26",
+               .Description = "A date that is no day",
+               .Cents = 600}), // 10
 };
 } // namespace
 
@@ -294,11 +294,30 @@ TEST(ImportPlan, ACodeComesFromTheRulesElseTheLatestEntryOfTheDescription) {
     for (auto [pattern, code] : {std::pair{"shell|exxon", "GAS"}, std::pair{"shell", "OTHER"}})
         rules.Match.push_back({pattern, std::regex(pattern, std::regex::icase), code});
     std::vector<EntryRec> entries = {
-        Entry("Machine ", "01-02-26", 100, "Corner Shop", "FOOD"),
-        Entry("Machine ", "02-02-26", 100, "CORNER SHOP ", "HOME"),
-        Entry("Machine ", "02-03-26", 100, "corner shop", ""),     // no code: passed over
-        Entry("*Machine", "02-04-26", 100, "Corner shop", "GONE"), // deleted: passed over
-        Entry("Machine ", "02-05-26", 100, "Shell", "CAR"),
+        MakeEntry({.Item = "Machine ",
+                   .Date = "01-02-26",
+                   .Description = "Corner Shop",
+                   .Cents = 100,
+                   .Code = "FOOD"}),
+        MakeEntry({.Item = "Machine ",
+                   .Date = "02-02-26",
+                   .Description = "CORNER SHOP ",
+                   .Cents = 100,
+                   .Code = "HOME"}),
+        MakeEntry({.Item = "Machine ",
+                   .Date = "02-03-26",
+                   .Description = "corner shop",
+                   .Cents = 100}), // no code: passed over
+        MakeEntry({.Item = "*Machine",
+                   .Date = "02-04-26",
+                   .Description = "Corner shop",
+                   .Cents = 100,
+                   .Code = "GONE"}), // deleted: passed over
+        MakeEntry({.Item = "Machine ",
+                   .Date = "02-05-26",
+                   .Description = "Shell",
+                   .Cents = 100,
+                   .Code = "CAR"}),
     };
     const struct {
         const char* Payee;
@@ -317,7 +336,8 @@ TEST(ImportPlan, ACodeComesFromTheRulesElseTheLatestEntryOfTheDescription) {
 }
 
 TEST(ImportPlan, WhatARegisterCannotHoldIsRefused) {
-    std::vector<EntryRec> full(32766, Entry("Machine ", "03-01-26", 100));
+    std::vector<EntryRec> full(32766,
+                               MakeEntry({.Item = "Machine ", .Date = "03-01-26", .Cents = 100}));
     ImportRecord otherAccount;
     otherAccount.Accounts.push_back({"111:222", {}});
     otherAccount.Accounts.push_back({"", {}});
@@ -416,8 +436,10 @@ TEST(ImportPlan, TheClearedBalanceIsTheOneTheReconciliationStartsFrom) {
     // A book balance of 1,000.00, an outstanding check of 100.00 and an outstanding deposit of
     // 50.00: the reconciliation first shows 1,050.00.
     std::vector<EntryRec> entries = {
-        Entry("101", "03-01-26", 10000), Entry("Deposit ", "03-02-26", 5000),
-        Entry("Deposit ", "03-02-26", 70000, "", "", true), Entry("*102", "03-03-26", 999),
-        Entry("Assign  ", "03-03-26", 4444)};
+        MakeEntry({.Item = "101", .Date = "03-01-26", .Cents = 10000}),
+        MakeEntry({.Item = "Deposit ", .Date = "03-02-26", .Cents = 5000}),
+        MakeEntry({.Item = "Deposit ", .Date = "03-02-26", .Cents = 70000, .Cleared = ClearedMark}),
+        MakeEntry({.Item = "*102", .Date = "03-03-26", .Cents = 999}),
+        MakeEntry({.Item = "Assign  ", .Date = "03-03-26", .Cents = 4444})};
     EXPECT_EQ(ClearedBalance(entries, Account(100000)), 105000);
 }

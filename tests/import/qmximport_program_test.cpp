@@ -53,11 +53,16 @@ void WriteText(const TempDir& dir, const std::string& name, const std::string& t
 
 // A register with an opening balance of 1,000.00: check 101 and a deposit outstanding.
 void WriteFolder(const TempDir& dir) {
-    WriteRegister(dir,
-                  {MakeEntry("101", 12345, "RENT", "Landlord"),
-                   MakeEntry("Deposit ", 150000, "PAY", "Payroll"),
-                   MakeEntry("Machine ", 4000, "GAS", "SHELL OIL", ClearedMark)},
-                  102, 100000);
+    WriteRegister(
+        dir,
+        {MakeEntry({.Item = "101", .Description = "Landlord", .Cents = 12345, .Code = "RENT"}),
+         MakeEntry({.Item = "Deposit ", .Description = "Payroll", .Cents = 150000, .Code = "PAY"}),
+         MakeEntry({.Item = "Machine ",
+                    .Description = "SHELL OIL",
+                    .Cents = 4000,
+                    .Code = "GAS",
+                    .Cleared = ClearedMark})},
+        102, 100000);
 }
 
 const std::vector<Transaction> March = {
@@ -178,7 +183,8 @@ TEST(QmxImport, TheChangeACrashLeftIsSettledFirst) {
     TempDir dir;
     WriteFolder(dir);
     std::vector<EntryRec> entries = ReadEntries(dir);
-    entries.push_back(MakeEntry("Deposit ", 777, "", "Interest", ClearedMark));
+    entries.push_back(MakeEntry(
+        {.Item = "Deposit ", .Description = "Interest", .Cents = 777, .Cleared = ClearedMark}));
     AccountRec account = ReadAccount(dir);
     AddToReal(account.Balance, 777);
     auto entryFile = EntryFileOf(entries);
@@ -231,8 +237,8 @@ TEST(QmxImport, WhatCannotBeImportedIsToldAndNothingIsWritten) {
         {"a full register",
          {"march.ofx"},
          [](const TempDir& d) {
-             d.Write("qmxENTRY.DTA",
-                     EntryFileOf(std::vector<EntryRec>(32765, MakeEntry("Machine ", 1))));
+             d.Write("qmxENTRY.DTA", EntryFileOf(std::vector<EntryRec>(
+                                         32765, MakeEntry({.Item = "Machine ", .Cents = 1}))));
          },
          "the import adds 5 entries to the register's 32765, and a register holds at most "
          "32,767"},

@@ -12,12 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-EntryRec Dated(const std::string& item, const char* date, double cents, uint8_t cleared = ' ') {
-    EntryRec e = MakeEntry(item, cents, "", "", cleared);
-    e.Date.Set(date);
-    return e;
-}
-
 // The Item text on a line of the register window.
 std::string ItemOnLine(int line) {
     return ScreenText(line + 1, 3, 8);
@@ -43,8 +37,10 @@ bool PromptReads(const std::string& text) {
 
 // A book balance of 1,000.00 with a deposit of 50.00 and a check of 100.00 outstanding.
 void WriteStatementExample(const TempDir& dir) {
-    WriteRegister(dir, {Dated("Deposit ", "03-01-26", 5000), Dated("101", "03-02-26", 10000)}, 0,
-                  105000);
+    WriteRegister(dir,
+                  {MakeEntry({.Item = "Deposit ", .Date = "03-01-26", .Cents = 5000}),
+                   MakeEntry({.Item = "101", .Date = "03-02-26", .Cents = 10000})},
+                  0, 105000);
 }
 
 struct StatementStep {
@@ -88,22 +84,23 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Outstanding, cleared, deleted and assign entries of three years around 2000.
 std::vector<EntryRec> MixedRegister() {
-    EntryRec marked = Dated("1001", "05-01-87", 200, 0); // never reached the cleared field
+    // Its cleared field was never reached.
+    EntryRec marked = MakeEntry({.Item = "1001", .Date = "05-01-87", .Cents = 200, .Cleared = 0});
     for (int i = 0; i < 12; ++i)
         marked.Reserved[i] = uint8_t(i + 1);
     std::memcpy(marked.Description.Chars, "kept past the length", 20);
     marked.Description.Len = 4;
-    return {Dated("Deposit ", "01-01-88", 5000),
-            Dated("999", "03-01-87", 100),
+    return {MakeEntry({.Item = "Deposit ", .Date = "01-01-88", .Cents = 5000}),
+            MakeEntry({.Item = "999", .Date = "03-01-87", .Cents = 100}),
             marked,
-            Dated("Service ", "02-01-87", 300),
-            Dated("1002", "02-01-87", 400, ClearedMark),
-            Dated("*1003", "02-01-87", 500),
-            Dated("*1004", "02-01-87", 600, ClearedMark),
-            Dated("Machine ", "02-01-87", 700),
-            Dated("Assign  ", "02-01-87", 800),
-            Dated("500", "01-05-00", 900),
-            Dated("600", "12-31-99", 1000)};
+            MakeEntry({.Item = "Service ", .Date = "02-01-87", .Cents = 300}),
+            MakeEntry({.Item = "1002", .Date = "02-01-87", .Cents = 400, .Cleared = ClearedMark}),
+            MakeEntry({.Item = "*1003", .Date = "02-01-87", .Cents = 500}),
+            MakeEntry({.Item = "*1004", .Date = "02-01-87", .Cents = 600, .Cleared = ClearedMark}),
+            MakeEntry({.Item = "Machine ", .Date = "02-01-87", .Cents = 700}),
+            MakeEntry({.Item = "Assign  ", .Date = "02-01-87", .Cents = 800}),
+            MakeEntry({.Item = "500", .Date = "01-05-00", .Cents = 900}),
+            MakeEntry({.Item = "600", .Date = "12-31-99", .Cents = 1000})};
 }
 
 // Balance 100,000 + 5,000 - 100 - 200 - 300 - 400 - 700 - 900 - 1,000 cents.
@@ -207,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
 std::vector<EntryRec> SixteenChecks() {
     std::vector<EntryRec> entries;
     for (int n = 116; n >= 101; --n)
-        entries.push_back(Dated(std::to_string(n), "03-01-26", 100));
+        entries.push_back(MakeEntry({.Item = std::to_string(n), .Date = "03-01-26", .Cents = 100}));
     return entries;
 }
 
@@ -290,8 +287,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Reconcile, NothingOutstandingListsNothingAndSavesTheScanStart) {
     TempDir dir;
-    WriteRegister(dir, {Dated("101", "03-01-26", 100, ClearedMark), Dated("*102", "03-02-26", 200),
-                        Dated("Deposit ", "03-03-26", 300, ClearedMark)});
+    WriteRegister(
+        dir, {MakeEntry({.Item = "101", .Date = "03-01-26", .Cents = 100, .Cleared = ClearedMark}),
+              MakeEntry({.Item = "*102", .Date = "03-02-26", .Cents = 200}),
+              MakeEntry(
+                  {.Item = "Deposit ", .Date = "03-03-26", .Cents = 300, .Cleared = ClearedMark})});
     AccountRec account = ReadAccount(dir);
     account.ReconcileStart.Set(1);
     dir.Write("qmxACCTS.DTA", BytesOf(account));
@@ -339,9 +339,11 @@ TEST_P(ReconcileListRoom, EachStepIsCountedAgainstTheFreeMemory) {
     TempDir dir;
     std::vector<EntryRec> entries;
     for (int k = 0; k < c.Outstanding; ++k) {
-        entries.push_back(Dated(std::to_string(1000 + k), "03-01-26", 100));
+        entries.push_back(
+            MakeEntry({.Item = std::to_string(1000 + k), .Date = "03-01-26", .Cents = 100}));
         // Cleared entries between them make the register far larger than its list.
-        entries.push_back(Dated("Deposit ", "03-02-26", 100, ClearedMark));
+        entries.push_back(MakeEntry(
+            {.Item = "Deposit ", .Date = "03-02-26", .Cents = 100, .Cleared = ClearedMark}));
     }
     WriteRegister(dir, entries);
     Bytes before = dir.Read("qmxENTRY.DTA");

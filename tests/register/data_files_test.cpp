@@ -53,7 +53,7 @@ class DirectoryInPlace : public ::testing::TestWithParam<const char*> {};
 // Offering to start a new file where a directory stands could only fail at the rename.
 TEST_P(DirectoryInPlace, EndsTheRunAtOnce) {
     TempDir dir;
-    WriteRegister(dir, {MakeEntry("100", 500)});
+    WriteRegister(dir, {MakeEntry({.Item = "100", .Cents = 500})});
     fs::remove(GetParam());
     fs::create_directory(GetParam());
     std::map<std::string, Bytes> before = Tree(dir);
@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(DataFiles, DirectoryInPlace, ::testing::ValuesIn(DataFi
 // what is neither a file nor a link, and other names, alone.
 TEST(DataFiles, TheStartRemovesLeftoverNewFilesOfItsOwnNames) {
     TempDir dir;
-    WriteRegister(dir, {MakeEntry("100", 500)});
+    WriteRegister(dir, {MakeEntry({.Item = "100", .Cents = 500})});
     fs::create_directory("data");
     for (const char* name : {"qmxENTRY.DTA", "qmxACCTS.DTA", "qmxEXPEN.DTA"})
         fs::rename(name, std::string("data/") + name);
@@ -121,7 +121,8 @@ class Rewrite : public ::testing::TestWithParam<RewriteCase> {};
 TEST_P(Rewrite, KeepsTheFilesMode) {
     const RewriteCase& c = GetParam();
     TempDir dir;
-    WriteRegister(dir, {MakeEntry("100", 500), MakeEntry("Deposit ", 20000)});
+    WriteRegister(dir, {MakeEntry({.Item = "100", .Cents = 500}),
+                        MakeEntry({.Item = "Deposit ", .Cents = 20000})});
     ASSERT_EQ(chmod(c.File, 0600), 0);
     ino_t before = InodeOf(c.File);
     RunOutcome run = RunScript(c.Keys);
@@ -136,7 +137,8 @@ TEST_P(Rewrite, KeepsTheFilesMode) {
 TEST_P(Rewrite, LandsOnTheTargetOfALink) {
     const RewriteCase& c = GetParam();
     TempDir dir;
-    WriteRegister(dir, {MakeEntry("100", 500), MakeEntry("Deposit ", 20000)});
+    WriteRegister(dir, {MakeEntry({.Item = "100", .Cents = 500}),
+                        MakeEntry({.Item = "Deposit ", .Cents = 20000})});
     fs::create_directory("elsewhere");
     std::string target = std::string("elsewhere/") + c.File;
     fs::rename(c.File, target);
@@ -160,7 +162,7 @@ TEST_P(EntryRewrite, KeepsTheBytesPastTheLastWholeRecord) {
     TempDir dir;
     std::vector<EntryRec> entries;
     for (int i = 0; i < 6; ++i)
-        entries.push_back(MakeEntry(std::to_string(100 + i), 100 * (i + 1)));
+        entries.push_back(MakeEntry({.Item = std::to_string(100 + i), .Cents = 100.0 * (i + 1)}));
     WriteRegister(dir, entries);
     Bytes file = EntryFileOf(entries);
     Bytes tail = {'p', 'a', 'r', 't', 'i', 'a', 'l'};

@@ -11,7 +11,7 @@ namespace {
 // A deposit of 40.00 stored after a check of 5.00 on an opening balance of 100.00, with the
 // named data file's write failing: the intent is in place and the change is not finished.
 void StartDeposit(const TempDir& dir, const char* failingFile) {
-    WriteRegister(dir, {MakeEntry("100", 500)}, 101, 10000);
+    WriteRegister(dir, {MakeEntry({.Item = "100", .Cents = 500})}, 101, 10000);
     FileFault fault(FileFault::Write, failingFile, EIO);
     RunOutcome run = RunScript("d{Tab}{Tab}4000{F10}");
     ASSERT_TRUE(run.Ended);
@@ -46,8 +46,9 @@ TEST(EntryCommit, AnUnfinishedChangeIsFinishedOnlyOnTheFilesItWasMadeFor) {
          true},
         {"another register in place", "qmxENTRY.DTA",
          [](const TempDir& dir) {
-             dir.Write("qmxENTRY.DTA",
-                       EntryFileOf({MakeEntry("7", 1), MakeEntry("8", 2), MakeEntry("9", 3)}));
+             dir.Write("qmxENTRY.DTA", EntryFileOf({MakeEntry({.Item = "7", .Cents = 1}),
+                                                    MakeEntry({.Item = "8", .Cents = 2}),
+                                                    MakeEntry({.Item = "9", .Cents = 3})}));
          },
          false},
         {"the register one record shorter", "qmxENTRY.DTA",

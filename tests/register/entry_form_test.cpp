@@ -55,7 +55,7 @@ class AmountWalkedThrough : public ::testing::TestWithParam<KeptCase> {};
 TEST_P(AmountWalkedThrough, KeepsAnAmountWhoseDigitsAreNotChanged) {
     const KeptCase& c = GetParam();
     TempDir dir;
-    WriteRegister(dir, {MakeEntry("100", c.Cents)});
+    WriteRegister(dir, {MakeEntry({.Item = "100", .Cents = c.Cents})});
     ASSERT_FALSE(RunScript(std::string("{Up}{Right}{Enter}{Enter}") + c.Keys + "{F10}").Ended);
     EXPECT_EQ(RealValue(ReadEntries(dir)[0].Amount), c.Stored);
     EXPECT_EQ(RealValue(ReadAccount(dir).Balance), -c.Stored);
@@ -119,7 +119,8 @@ class ClearedField : public ::testing::TestWithParam<ClearedCase> {};
 TEST_P(ClearedField, StoresTheMarkOrABlank) {
     const ClearedCase& c = GetParam();
     TempDir dir;
-    WriteRegister(dir, {MakeEntry("5", 100, "", "x", c.Before)});
+    WriteRegister(
+        dir, {MakeEntry({.Item = "5", .Description = "x", .Cents = 100, .Cleared = c.Before})});
     // Right opens the form on the date; Up twice reaches the cleared field.
     ASSERT_FALSE(RunScript(std::string("{Up}{Right}{Up}{Up}") + c.Keys).Ended);
     EXPECT_EQ(ReadEntries(dir)[0].Cleared, c.After);
@@ -215,7 +216,7 @@ TEST(EntryForm, AStoredLineIsRedrawnInTheRegisterColours) {
 
 TEST(EntryForm, DelTwiceRestoresTheItemAndBothBalances) {
     TempDir dir;
-    WriteRegister(dir, {MakeEntry("123", 2500)}, 124, 10000);
+    WriteRegister(dir, {MakeEntry({.Item = "123", .Cents = 2500})}, 124, 10000);
     ASSERT_FALSE(RunScript("{Up}{Del}{Del}").Ended);
     EXPECT_EQ(ReadEntries(dir)[0].Item.Text(), "123");
     EXPECT_EQ(RealValue(ReadAccount(dir).Balance), 7500);

@@ -78,7 +78,11 @@ std::string CategoryRow() {
 
 TEST(MainScreen, AnEntryLineHoldsEveryFieldAtItsColumnAtFullWidth) {
     TempDir dir;
-    WriteRegister(dir, {MakeEntry("12345678", 123456, "ABCDE", std::string(35, 'x'), 251)});
+    WriteRegister(dir, {MakeEntry({.Item = "12345678",
+                                   .Description = std::string(35, 'x'),
+                                   .Cents = 123456,
+                                   .Code = "ABCDE",
+                                   .Cleared = 251})});
     ASSERT_FALSE(RunScript("").Ended);
     EXPECT_EQ(ScreenRow(2),
               "\xB3 12345678  03-15-26  " + std::string(35, 'x') + "    1,234.56  ABCDE \xFB \xB3");
@@ -95,8 +99,9 @@ class CategoryRowAfter : public ::testing::TestWithParam<CategoryCase> {};
 // The register holds 101 (FOOD), 102 (no code) and 103 (ZZ, no such definition).
 TEST_P(CategoryRowAfter, ShowsTheDefinitionOfTheEntryAtTheCursor) {
     TempDir dir;
-    WriteRegister(
-        dir, {MakeEntry("101", 700, "FOOD"), MakeEntry("102", 100), MakeEntry("103", 100, "ZZ")});
+    WriteRegister(dir, {MakeEntry({.Item = "101", .Cents = 700, .Code = "FOOD"}),
+                        MakeEntry({.Item = "102", .Cents = 100}),
+                        MakeEntry({.Item = "103", .Cents = 100, .Code = "ZZ"})});
     AddExpenseDefinition(dir, "HOME", "FOOD", "Groceries and more stuff!");
     ASSERT_FALSE(RunScript(GetParam().Keys).Ended);
     EXPECT_EQ(CategoryRow(), GetParam().Shown);
@@ -116,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(MainScreen, TheValuesOnThePanelAreInTheReversedPanelColours) {
     TempDir dir;
-    WriteRegister(dir, {MakeEntry("1", 100, "ZZ")});
+    WriteRegister(dir, {MakeEntry({.Item = "1", .Cents = 100, .Code = "ZZ"})});
     ASSERT_FALSE(RunScript("{Up}").Ended);
     for (int col : {42, 51, 70, 79}) {
         EXPECT_EQ(ScreenAttr(22, col), 0x70) << "balances, column " << col;
@@ -131,7 +136,7 @@ TEST(MainScreen, ADataPathStandsCentredOnRow19) {
     std::filesystem::create_directory(dir.Path() + "/data");
     for (const char* name : {"qmxEXPEN.DTA", "qmxACCTS.DTA"})
         dir.Write(std::string("data/") + name, dir.Read(name));
-    dir.Write("data/qmxENTRY.DTA", BytesOf(MakeEntry("Deposit ", 12345)));
+    dir.Write("data/qmxENTRY.DTA", BytesOf(MakeEntry({.Item = "Deposit ", .Cents = 12345})));
     UserSettings settings{};
     Bytes stored = dir.Read("qmxUSERS.DTA");
     std::memcpy(&settings, stored.data(), sizeof settings);

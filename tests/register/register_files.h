@@ -2,23 +2,12 @@
 #pragma once
 
 #include "records/records.h"
+#include "support/entry_builder.h"
 #include "support/scripted_run.h"
 
 #include <cstring>
 #include <string>
 #include <vector>
-
-inline EntryRec MakeEntry(const std::string& item, double cents, const std::string& code = "",
-                          const std::string& description = "", uint8_t cleared = ' ') {
-    EntryRec e{};
-    e.Item.Set(item);
-    e.Date.Set("03-15-26");
-    e.Description.Set(description);
-    e.Amount = ToReal6(cents);
-    e.Code.Set(code);
-    e.Cleared = cleared;
-    return e;
-}
 
 inline Bytes EntryFileOf(const std::vector<EntryRec>& entries) {
     Bytes bytes;

@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(Register, RegisterKind,
 
 TEST(Register, EscInANewEntryWritesNothing) {
     TempDir dir;
-    WriteRegister(dir, {MakeEntry("100", 500)}, 101);
+    WriteRegister(dir, {MakeEntry({.Item = "100", .Cents = 500})}, 101);
     RunOutcome run = RunScript("d{Tab}{Tab}999{Esc}");
     ASSERT_FALSE(run.Ended);
     EXPECT_EQ(ReadEntries(dir).size(), 1u);
@@ -105,9 +105,12 @@ TEST(Register, ChangingTheItemOfANewCheckSetsTheNextNumber) {
 TEST(Register, WalkingUpAndDownKeepsTheRunningBalanceInvariant) {
     TempDir dir;
     WriteRegister(dir,
-                  {MakeEntry("Deposit ", 100000), MakeEntry("101", 2500), MakeEntry("*102", 7000),
-                   MakeEntry("Assign  ", 4000), MakeEntry("Deposit ", 10000),
-                   MakeEntry("Service ", 300)},
+                  {MakeEntry({.Item = "Deposit ", .Cents = 100000}),
+                   MakeEntry({.Item = "101", .Cents = 2500}),
+                   MakeEntry({.Item = "*102", .Cents = 7000}),
+                   MakeEntry({.Item = "Assign  ", .Cents = 4000}),
+                   MakeEntry({.Item = "Deposit ", .Cents = 10000}),
+                   MakeEntry({.Item = "Service ", .Cents = 300})},
                   0, 0);
     // Balance 100000 - 2500 + 10000 - 300 = 107200. From the new-entry line, Up onto
     // the last entry, then three more up and three down.
@@ -120,9 +123,12 @@ TEST(Register, WalkingUpAndDownKeepsTheRunningBalanceInvariant) {
 
 TEST(Register, WalkBackReturnsToTheSameBalance) {
     TempDir dir;
-    WriteRegister(dir, {MakeEntry("Deposit ", 100000), MakeEntry("101", 2500),
-                        MakeEntry("*102", 7000), MakeEntry("Assign  ", 4000),
-                        MakeEntry("Deposit ", 10000), MakeEntry("Service ", 300)});
+    WriteRegister(dir, {MakeEntry({.Item = "Deposit ", .Cents = 100000}),
+                        MakeEntry({.Item = "101", .Cents = 2500}),
+                        MakeEntry({.Item = "*102", .Cents = 7000}),
+                        MakeEntry({.Item = "Assign  ", .Cents = 4000}),
+                        MakeEntry({.Item = "Deposit ", .Cents = 10000}),
+                        MakeEntry({.Item = "Service ", .Cents = 300})});
     RunOutcome run = RunScript("{Up}{Up}{Up}{Up}{Up}{Up}{Down}{Down}{Down}{Enter}{Enter}");
     ASSERT_FALSE(run.Ended);
     EXPECT_EQ(RunningShown(), "  1,072.00"); // back on the last entry
@@ -131,7 +137,7 @@ TEST(Register, WalkBackReturnsToTheSameBalance) {
 
 TEST(Register, UpOnTheFirstEntryAlerts) {
     TempDir dir;
-    WriteRegister(dir, {MakeEntry("1", 100)});
+    WriteRegister(dir, {MakeEntry({.Item = "1", .Cents = 100})});
     RunOutcome run = RunScript("{Up}{Up}");
     ASSERT_FALSE(run.Ended);
     ASSERT_EQ(ScriptTones.size(), 3u);
@@ -151,7 +157,7 @@ TEST(Register, UpOnAnEmptyRegisterAlertsAndStaysOnTheNewLine) {
 
 TEST(Register, MainLoopRefusesOrdinaryKeysIgnoresOtherExtendedOnesAndEntersTheNewLine) {
     TempDir dir;
-    WriteRegister(dir, {MakeEntry("1", 100)});
+    WriteRegister(dir, {MakeEntry({.Item = "1", .Cents = 100})});
     // "x" is refused with the alert; Home and PgDn mean nothing here; Enter on the last
     // entry steps onto the new-entry line, as Down does.
     RunOutcome run = RunScript("{Up}x{Home}{PgDn}{Enter}");
@@ -175,7 +181,7 @@ TEST(Register, TodayAndTheReportRangeHaveTwoDigitFields) {
 
 TEST(Register, ANewEntryOverwritesAPartialRecordAtTheEnd) {
     TempDir dir;
-    WriteRegister(dir, {MakeEntry("1", 100)});
+    WriteRegister(dir, {MakeEntry({.Item = "1", .Cents = 100})});
     Bytes bytes = dir.Read("qmxENTRY.DTA");
     bytes.insert(bytes.end(), 20, 0xEE);
     dir.Write("qmxENTRY.DTA", bytes);
@@ -190,7 +196,7 @@ TEST(Register, ANewEntryOverwritesAPartialRecordAtTheEnd) {
 
 TEST(Register, NewEntryPromptIgnoresOtherLettersAndAlertsOnDown) {
     TempDir dir;
-    WriteRegister(dir, {MakeEntry("1", 100)});
+    WriteRegister(dir, {MakeEntry({.Item = "1", .Cents = 100})});
     RunOutcome run = RunScript("xq{Down}");
     ASSERT_FALSE(run.Ended);
     EXPECT_EQ(ScriptBells, 1);
@@ -200,7 +206,7 @@ TEST(Register, NewEntryPromptIgnoresOtherLettersAndAlertsOnDown) {
 
 TEST(Register, NewEntryPromptSaysReconciliationIsNotAvailableHere) {
     TempDir dir;
-    WriteRegister(dir, {MakeEntry("1", 100)});
+    WriteRegister(dir, {MakeEntry({.Item = "1", .Cents = 100})});
     RunOutcome run = RunScript("{F2}");
     ASSERT_FALSE(run.Ended);
     EXPECT_EQ(ScreenText(19, 11, 23), "  Not Available here.  ");
@@ -209,7 +215,7 @@ TEST(Register, NewEntryPromptSaysReconciliationIsNotAvailableHere) {
 
 TEST(Register, UpFromTheNewEntryLineParksOnTheLastEntryWithoutAStep) {
     TempDir dir;
-    WriteRegister(dir, {MakeEntry("Deposit ", 5000, "ZZ")});
+    WriteRegister(dir, {MakeEntry({.Item = "Deposit ", .Cents = 5000, .Code = "ZZ"})});
     RunOutcome run = RunScript("{Up}");
     ASSERT_FALSE(run.Ended);
     EXPECT_EQ(RunningShown(), "     50.00");
@@ -222,7 +228,7 @@ TEST(Register, ScrollingAtTheEdgesOfTheWindow) {
     TempDir dir;
     std::vector<EntryRec> entries;
     for (int i = 0; i < 20; ++i)
-        entries.push_back(MakeEntry(std::to_string(100 + i), 100));
+        entries.push_back(MakeEntry({.Item = std::to_string(100 + i), .Cents = 100}));
     WriteRegister(dir, entries);
     // Start: the last entry (119) on line 1, the new-entry line on line 2. Up twice
     // inserts 118 at the top.
@@ -237,7 +243,7 @@ TEST(Register, SteppingDownFromTheBottomLineScrollsUp) {
     TempDir dir;
     std::vector<EntryRec> entries;
     for (int i = 0; i < 20; ++i)
-        entries.push_back(MakeEntry(std::to_string(100 + i), 100));
+        entries.push_back(MakeEntry({.Item = std::to_string(100 + i), .Cents = 100}));
     WriteRegister(dir, entries);
     std::string keys;
     for (int i = 0; i < 15; ++i)
@@ -255,7 +261,7 @@ TEST(Register, SteppingDownFromTheBottomLineScrollsUp) {
 
 TEST(Register, DelTogglesTheDeletedMarkAndBothBalances) {
     TempDir dir;
-    WriteRegister(dir, {MakeEntry("123", 2500)}, 0, 10000);
+    WriteRegister(dir, {MakeEntry({.Item = "123", .Cents = 2500})}, 0, 10000);
     RunOutcome run = RunScript("{Up}{Del}");
     ASSERT_FALSE(run.Ended);
     EXPECT_EQ(ReadEntries(dir)[0].Item.Text(), "*123");
@@ -266,7 +272,7 @@ TEST(Register, DelTogglesTheDeletedMarkAndBothBalances) {
 
 TEST(Register, DelTwiceOnAnEightCharacterItemLosesItsLastCharacter) {
     TempDir dir;
-    WriteRegister(dir, {MakeEntry("Deposit ", 2500)});
+    WriteRegister(dir, {MakeEntry({.Item = "Deposit ", .Cents = 2500})});
     RunOutcome run = RunScript("{Up}{Del}{Del}");
     ASSERT_FALSE(run.Ended);
     EntryRec e = ReadEntries(dir)[0];
@@ -276,7 +282,7 @@ TEST(Register, DelTwiceOnAnEightCharacterItemLosesItsLastCharacter) {
 
 TEST(Register, EditingADebitIntoADepositRaisesBothBalancesByTwice) {
     TempDir dir;
-    WriteRegister(dir, {MakeEntry("55", 1000)}, 0, 5000);
+    WriteRegister(dir, {MakeEntry({.Item = "55", .Cents = 1000})}, 0, 5000);
     // Right opens the form on the date; Up reaches Item at its end.
     RunOutcome run = RunScript("{Up}{Right}{Up}{Ctrl-A}{Ctrl-Y}D{F10}");
     ASSERT_FALSE(run.Ended);
@@ -287,7 +293,7 @@ TEST(Register, EditingADebitIntoADepositRaisesBothBalancesByTwice) {
 
 TEST(Register, EscInTheFormOfAnExistingEntryChangesNothing) {
     TempDir dir;
-    EntryRec original = MakeEntry("55", 1000, "", "Rent");
+    EntryRec original = MakeEntry({.Item = "55", .Description = "Rent", .Cents = 1000});
     WriteRegister(dir, {original}, 0, 5000);
     Bytes before = dir.Read("qmxENTRY.DTA");
     RunOutcome run = RunScript("{Up}{Right}{Tab}XXXX{Esc}");
@@ -298,7 +304,7 @@ TEST(Register, EscInTheFormOfAnExistingEntryChangesNothing) {
 
 TEST(Register, ARecordRewrittenKeepsItsReservedAndTrailingBytes) {
     TempDir dir;
-    EntryRec e = MakeEntry("55", 1000, "", "Rent payment");
+    EntryRec e = MakeEntry({.Item = "55", .Description = "Rent payment", .Cents = 1000});
     for (int i = 0; i < 12; ++i)
         e.Reserved[i] = uint8_t(0xA0 + i);
     e.Description.Len = 4; // "Rent", with " payment" left behind it
@@ -327,7 +333,7 @@ TEST(Register, AFullRegisterRefusesANewEntry) {
 
 TEST(Register, ASecondQmxOnTheSameRegisterIsRefusedAndTouchesNothing) {
     TempDir dir;
-    WriteRegister(dir, {MakeEntry("1", 100)});
+    WriteRegister(dir, {MakeEntry({.Item = "1", .Cents = 100})});
     Bytes account = dir.Read("qmxACCTS.DTA");
     int held = open(dir.Path().c_str(), O_RDONLY | O_DIRECTORY);
     ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
@@ -343,7 +349,8 @@ TEST(Register, ASecondQmxOnTheSameRegisterIsRefusedAndTouchesNothing) {
 TEST(Register, AccountsWindowSetsTheBalanceAtTheCurrentEntry) {
     TempDir dir;
     // Running balance 500.00 on the first entry, book balance 800.00 after the deposit.
-    WriteRegister(dir, {MakeEntry("Deposit ", 50000), MakeEntry("Deposit ", 30000)});
+    WriteRegister(dir, {MakeEntry({.Item = "Deposit ", .Cents = 50000}),
+                        MakeEntry({.Item = "Deposit ", .Cents = 30000})});
     RunOutcome run = RunScript("{Up}{Up}{F8}Savings{Tab}{Bksp}{Bksp}{Bksp}{Bksp}{Bksp}100000{F10}");
     ASSERT_FALSE(run.Ended);
     EXPECT_EQ(RunningShown(), "  1,000.00");
@@ -356,7 +363,7 @@ TEST(Register, AccountsWindowSetsTheBalanceAtTheCurrentEntry) {
 
 TEST(Register, AccountsWindowEscChangesNothing) {
     TempDir dir;
-    WriteRegister(dir, {MakeEntry("Deposit ", 50000)});
+    WriteRegister(dir, {MakeEntry({.Item = "Deposit ", .Cents = 50000})});
     Bytes before = dir.Read("qmxACCTS.DTA");
     RunOutcome run = RunScript("{F8}New name{Tab}999{Esc}");
     ASSERT_FALSE(run.Ended);
@@ -404,8 +411,10 @@ TEST_P(RandomKeys, KeepTheBookBalanceEqualToTheEntries) {
         "{F6}",   "{F2}",  "{F9}",   "{PgUp}"};
     TempDir dir;
     WriteRegister(dir,
-                  {MakeEntry("100", 2500), MakeEntry("Deposit ", 10000), MakeEntry("*Service", 300),
-                   MakeEntry("Assign  ", 700)},
+                  {MakeEntry({.Item = "100", .Cents = 2500}),
+                   MakeEntry({.Item = "Deposit ", .Cents = 10000}),
+                   MakeEntry({.Item = "*Service", .Cents = 300}),
+                   MakeEntry({.Item = "Assign  ", .Cents = 700})},
                   101);
     uint32_t state = GetParam() * 2654435761u + 1;
     std::string keys;
@@ -430,7 +439,7 @@ INSTANTIATE_TEST_SUITE_P(Register, RandomKeys, ::testing::Range(0u, 24u));
 // Ctrl-Break or a crash never reaches the exit's save: the new name is on disk at once.
 TEST(Register, ARenameReachesTheFileAtOnce) {
     TempDir dir;
-    WriteRegister(dir, {MakeEntry("Deposit ", 50000)});
+    WriteRegister(dir, {MakeEntry({.Item = "Deposit ", .Cents = 50000})});
     RunOutcome run = RunScript("{F8}{Ctrl-Y}Savings{F10}");
     ASSERT_FALSE(run.Ended);
     EXPECT_EQ(ScreenText(18, 57, 7), "Savings");

@@ -19,21 +19,22 @@ const std::string Tour = "{Up}{Up}{Up}{Up}{Up}{Right}{Esc}{Down}{Right}{Esc}{Dow
                          "{F3}12+3={Esc}{F1} {F5}{PgUp}{Esc}{F10}";
 
 std::vector<EntryRec> DamagedEntries() {
-    EntryRec longTexts = MakeEntry("100", 500, "RENT", "Rent");
+    EntryRec longTexts =
+        MakeEntry({.Item = "100", .Description = "Rent", .Cents = 500, .Code = "RENT"});
     longTexts.Item.Len = 255; // lengths far above each field's capacity
     longTexts.Date.Len = 200;
     longTexts.Description.Len = 99;
     longTexts.Code.Len = 77;
-    EntryRec hugeAmount = MakeEntry("Deposit ", 0);
+    EntryRec hugeAmount = MakeEntry({.Item = "Deposit ", .Cents = 0});
     for (uint8_t& b : hugeAmount.Amount.Bytes)
         b = 0xFF; // exponent 255: the largest negative Real6
-    EntryRec zeroExponent = MakeEntry("101", 0);
+    EntryRec zeroExponent = MakeEntry({.Item = "101", .Cents = 0});
     hugeAmount.Date.Set("99-99-99");
     zeroExponent.Amount.Bytes[0] = 0; // zero, whatever the fraction bytes hold
     zeroExponent.Amount.Bytes[3] = 0x5A;
     zeroExponent.Date.Set("ab-cd-ef");
     zeroExponent.Cleared = 0x07;
-    return {longTexts, hugeAmount, zeroExponent, MakeEntry("Service ", 250)};
+    return {longTexts, hugeAmount, zeroExponent, MakeEntry({.Item = "Service ", .Cents = 250})};
 }
 
 struct DamagedSettings {
@@ -108,7 +109,10 @@ INSTANTIATE_TEST_SUITE_P(Reliability, DamagedSetting, ::testing::ValuesIn(Settin
 // A string's length byte above its capacity: shown as the capacity allows.
 TEST(Reliability, ALengthAboveTheCapacityShowsTheCapacity) {
     TempDir dir;
-    EntryRec e = MakeEntry("12345678", 500, "ABCDE", "Description that fills the field...");
+    EntryRec e = MakeEntry({.Item = "12345678",
+                            .Description = "Description that fills the field...",
+                            .Cents = 500,
+                            .Code = "ABCDE"});
     e.Item.Len = 255;
     e.Description.Len = 99;
     e.Code.Len = 77;

@@ -57,13 +57,17 @@ struct Scenario {
 const int Errors[] = {ENOSPC, EIO, EACCES, EROFS, EMFILE};
 
 void TwoEntries(const TempDir& dir) {
-    WriteRegister(dir, {MakeEntry("100", 500), MakeEntry("Deposit ", 20000)}, 101, 10000);
+    WriteRegister(
+        dir,
+        {MakeEntry({.Item = "100", .Cents = 500}), MakeEntry({.Item = "Deposit ", .Cents = 20000})},
+        101, 10000);
 }
 
 // Out of date order, one entry deleted, none cleared.
 void MixedEntries(const TempDir& dir) {
-    std::vector<EntryRec> entries = {MakeEntry("100", 500), MakeEntry("*101", 700),
-                                     MakeEntry("Deposit ", 20000), MakeEntry("102", 900)};
+    std::vector<EntryRec> entries = {
+        MakeEntry({.Item = "100", .Cents = 500}), MakeEntry({.Item = "*101", .Cents = 700}),
+        MakeEntry({.Item = "Deposit ", .Cents = 20000}), MakeEntry({.Item = "102", .Cents = 900})};
     entries[0].Date.Set("05-01-26");
     entries[2].Date.Set("01-02-26");
     entries[3].Date.Set("12-31-99");

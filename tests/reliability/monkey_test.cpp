@@ -59,9 +59,11 @@ TEST(Reliability, KeystrokeMonkeyLosesNothing) {
     long keysTyped = 0;
     for (int seed = 1; seed <= seeds; ++seed) {
         TempDir dir;
-        std::vector<EntryRec> entries = {MakeEntry("100", 500, "", "Rent"),
-                                         MakeEntry("Deposit ", 20000, "", "Pay"),
-                                         MakeEntry("*101", 700), MakeEntry("Assign  ", 300)};
+        std::vector<EntryRec> entries = {
+            MakeEntry({.Item = "100", .Description = "Rent", .Cents = 500}),
+            MakeEntry({.Item = "Deposit ", .Description = "Pay", .Cents = 20000}),
+            MakeEntry({.Item = "*101", .Cents = 700}),
+            MakeEntry({.Item = "Assign  ", .Cents = 300})};
         entries[1].Date.Set("01-02-99");
         WriteRegister(dir, entries, 102, 10000);
         AddExpenseDefinition(dir, "HOME", "RENT", "Rent");

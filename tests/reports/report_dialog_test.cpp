@@ -42,7 +42,8 @@ int FieldShown() {
 }
 
 void WriteSimpleRegister(const TempDir& dir) {
-    WriteReportData(dir, {Dated("1001", "03-01-26", 1000, "")}, {Undefined});
+    WriteReportData(dir, {MakeEntry({.Item = "1001", .Date = "03-01-26", .Cents = 1000})},
+                    {Undefined});
 }
 } // namespace
 
@@ -91,7 +92,7 @@ TEST(ReportDialog, DrawsItsFieldsInTheReportsWindow) {
     EXPECT_EQ(ScreenAttr(7, 32), ClassAttr(4));
     // The report screen behind the dialog is cleared in the colours of class 1.
     EXPECT_EQ(ScreenRow(2), std::string(80, ' '));
-    EXPECT_EQ(HelpContext, 7);
+    EXPECT_EQ(HelpContext, ReportHelp);
 }
 
 struct ChoiceCase {
@@ -221,7 +222,7 @@ TEST(ReportDialog, TheCategoryEditorFromAFieldLeavesTheReportHelpPage) {
         WriteSimpleRegister(dir);
         ReportField = 1; // the dialog keeps its field from one run to the next
         ASSERT_FALSE(RunScript(c.Keys).Ended) << c.Keys;
-        EXPECT_EQ(HelpContext, 7) << c.Keys;
+        EXPECT_EQ(HelpContext, ReportHelp) << c.Keys;
         EXPECT_EQ(FieldShown(), c.Field) << c.Keys;
     }
 }

@@ -17,14 +17,6 @@ struct Definition {
 // The definition a new expense file starts with.
 inline const Definition Undefined = {"", "", " Undefined "};
 
-inline EntryRec Dated(const std::string& item, const std::string& date, double cents,
-                      const std::string& code, const std::string& description = "",
-                      uint8_t cleared = ' ') {
-    EntryRec e = MakeEntry(item, cents, code, description, cleared);
-    e.Date.Set(date);
-    return e;
-}
-
 // A register of these entries whose expense file holds these definitions, in this order.
 inline void WriteReportData(const TempDir& dir, const std::vector<EntryRec>& entries,
                             const std::vector<Definition>& definitions) {
@@ -85,23 +77,44 @@ inline std::vector<std::string> LinesOf(const std::string& text) {
 // definition, an empty code, an unknown code, deleted and assign entries and three
 // families; SampleTotals is that report.
 inline void WriteSampleRegister(const TempDir& dir) {
-    WriteReportData(dir,
-                    {
-                        Dated("1001", "12-31-88", 2500, "GAS"),     // last day: in
-                        Dated("1002", "01-01-89", 9900, "GAS"),     // a day after: out
-                        Dated("Deposit ", "06-01-88", 100000, ""),  // empty code: Undefined
-                        Dated("Deposit ", "07-01-88", 5000, "XYZ"), // no such code
-                        Dated("*1003", "05-05-88", 1234, "FOOD"),   // deleted: nowhere
-                        Dated("Assign  ", "03-03-88", 4321, "FOOD"),
-                        Dated("Service ", "12-31-87", 700, "REP"),   // a day before: out
-                        Dated("Machine ", "01-01-88", 2000, "FOOD"), // first day: in
-                        Dated("1004", "02-02-88", 1500, ""),
-                        Dated("1005", "04-04-88", 800, "food"), // codes match exactly
-                    },
-                    {Undefined,
-                     {"HOME", "FOOD", "Groceries"},
-                     {"AUTO", "REP", "Repairs"},
-                     {"AUTO", "GAS", "Gasoline"}});
+    WriteReportData(
+        dir,
+        {
+            MakeEntry(
+                {.Item = "1001", .Date = "12-31-88", .Cents = 2500, .Code = "GAS"}), // last day: in
+            MakeEntry({.Item = "1002",
+                       .Date = "01-01-89",
+                       .Cents = 9900,
+                       .Code = "GAS"}), // a day after: out
+            MakeEntry(
+                {.Item = "Deposit ", .Date = "06-01-88", .Cents = 100000}), // empty code: Undefined
+            MakeEntry({.Item = "Deposit ",
+                       .Date = "07-01-88",
+                       .Cents = 5000,
+                       .Code = "XYZ"}), // no such code
+            MakeEntry({.Item = "*1003",
+                       .Date = "05-05-88",
+                       .Cents = 1234,
+                       .Code = "FOOD"}), // deleted: nowhere
+            MakeEntry({.Item = "Assign  ", .Date = "03-03-88", .Cents = 4321, .Code = "FOOD"}),
+            MakeEntry({.Item = "Service ",
+                       .Date = "12-31-87",
+                       .Cents = 700,
+                       .Code = "REP"}), // a day before: out
+            MakeEntry({.Item = "Machine ",
+                       .Date = "01-01-88",
+                       .Cents = 2000,
+                       .Code = "FOOD"}), // first day: in
+            MakeEntry({.Item = "1004", .Date = "02-02-88", .Cents = 1500}),
+            MakeEntry({.Item = "1005",
+                       .Date = "04-04-88",
+                       .Cents = 800,
+                       .Code = "food"}), // codes match exactly
+        },
+        {Undefined,
+         {"HOME", "FOOD", "Groceries"},
+         {"AUTO", "REP", "Repairs"},
+         {"AUTO", "GAS", "Gasoline"}});
 }
 
 inline std::vector<std::string> SampleTotals() {

@@ -316,7 +316,9 @@ TEST(ReportPause, AnExtendedKeyGoesOnAndItsSecondHalfPausesAgain) {
 TEST(ReportPause, TheDetailReportPausesBetweenRecordsWhilePrintingNothing) {
     TempDir dir;
     // The first definition has no entries: its pass prints nothing, yet the key pauses it.
-    WriteReportData(dir, {Dated("1001", "03-01-88", 100, "B"), Dated("1002", "03-02-88", 200, "B")},
+    WriteReportData(dir,
+                    {MakeEntry({.Item = "1001", .Date = "03-01-88", .Cents = 100, .Code = "B"}),
+                     MakeEntry({.Item = "1002", .Date = "03-02-88", .Cents = 200, .Code = "B"})},
                     {{"A", "A", "First"}, {"B", "B", "Second"}});
     PressKeyAtCheck(2);
     ASSERT_FALSE(RunScript(ReportKeys("010188", "123188", "d", "s")).Ended);
@@ -327,7 +329,9 @@ TEST(ReportPause, TheDetailReportPausesBetweenRecordsWhilePrintingNothing) {
 
 TEST(ReportPause, EscAtADetailPauseBringsTheDialogBack) {
     TempDir dir;
-    WriteReportData(dir, {Dated("1001", "03-01-88", 100, "A")}, {{"A", "A", "First"}});
+    WriteReportData(dir,
+                    {MakeEntry({.Item = "1001", .Date = "03-01-88", .Cents = 100, .Code = "A"})},
+                    {{"A", "A", "First"}});
     PressKeyAtCheck(1);
     ASSERT_FALSE(RunScript(ReportKeys("010188", "123188", "d", "d") + "{Esc}").Ended);
     EXPECT_TRUE(InDeviceField());
@@ -375,11 +379,18 @@ TEST_P(DetailPauseChecks, ComeAtEveryRecordOfEveryPass) {
         "",
     };
     TempDir dir;
-    WriteReportData(dir,
-                    {Dated("1001", "03-01-88", 100, "B", "One"),
-                     Dated("1002", "03-02-88", 200, "A", "Two"),
-                     Dated("1003", "03-03-88", 300, "B", "Three")},
-                    {{"B", "B", "Second"}, {"A", "A", "First"}});
+    WriteReportData(
+        dir,
+        {MakeEntry(
+             {.Item = "1001", .Date = "03-01-88", .Description = "One", .Cents = 100, .Code = "B"}),
+         MakeEntry(
+             {.Item = "1002", .Date = "03-02-88", .Description = "Two", .Cents = 200, .Code = "A"}),
+         MakeEntry({.Item = "1003",
+                    .Date = "03-03-88",
+                    .Description = "Three",
+                    .Cents = 300,
+                    .Code = "B"})},
+        {{"B", "B", "Second"}, {"A", "A", "First"}});
     PressKeyAtCheck(c.Check);
     ASSERT_FALSE(RunScript(ReportKeys("010188", "123188", "d", "p") + "{Esc}").Ended);
     std::vector<std::string> written = header;

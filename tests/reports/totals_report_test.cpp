@@ -29,11 +29,12 @@ TEST(TotalsReport, SmallPagesWithoutMarginsBreakAfterLinesAndBeforeASubtotal) {
         definitions.push_back({"ONE", "C" + number, "Item " + number});
     }
     definitions.push_back({"TWO", "L1", "Last"});
-    WriteReportData(dir,
-                    {Dated("1001", "03-01-88", 1234, "C01"),
-                     Dated("Deposit ", "03-02-88", 50000, "C18"),
-                     Dated("1002", "03-03-88", 999, "L1")},
-                    definitions);
+    WriteReportData(
+        dir,
+        {MakeEntry({.Item = "1001", .Date = "03-01-88", .Cents = 1234, .Code = "C01"}),
+         MakeEntry({.Item = "Deposit ", .Date = "03-02-88", .Cents = 50000, .Code = "C18"}),
+         MakeEntry({.Item = "1002", .Date = "03-03-88", .Cents = 999, .Code = "L1"})},
+        definitions);
     WritePageLayout(dir, 20, 0, 2, 0);
     WriteAccountName(dir, "Household");
     EXPECT_EQ(TotalsOf1988(dir),
@@ -96,9 +97,11 @@ TEST(TotalsReport, LeavesTheLastDefinitionFoundAsTheCurrentOne) {
     // After the last entry counted with a known code come one with an unknown code,
     // one out of the range and a deleted one, which look nothing up.
     WriteReportData(dir,
-                    {Dated("1001", "03-01-88", 100, "GAS"), Dated("1002", "03-02-88", 200, "FOOD"),
-                     Dated("1003", "03-03-88", 300, "XYZ"), Dated("1004", "03-04-89", 400, "REP"),
-                     Dated("*1005", "03-05-88", 500, "REP")},
+                    {MakeEntry({.Item = "1001", .Date = "03-01-88", .Cents = 100, .Code = "GAS"}),
+                     MakeEntry({.Item = "1002", .Date = "03-02-88", .Cents = 200, .Code = "FOOD"}),
+                     MakeEntry({.Item = "1003", .Date = "03-03-88", .Cents = 300, .Code = "XYZ"}),
+                     MakeEntry({.Item = "1004", .Date = "03-04-89", .Cents = 400, .Code = "REP"}),
+                     MakeEntry({.Item = "*1005", .Date = "03-05-88", .Cents = 500, .Code = "REP"})},
                     {Undefined,
                      {"HOME", "FOOD", "Groceries"},
                      {"AUTO", "REP", "Repairs"},
@@ -109,7 +112,7 @@ TEST(TotalsReport, LeavesTheLastDefinitionFoundAsTheCurrentOne) {
 
 TEST(TotalsReport, AnEmptyDefinitionTableStillEndsWithAFamilyBlock) {
     TempDir dir;
-    WriteReportData(dir, {Dated("Deposit ", "05-05-88", 2000, "")}, {});
+    WriteReportData(dir, {MakeEntry({.Item = "Deposit ", .Date = "05-05-88", .Cents = 2000})}, {});
     EXPECT_EQ(TotalsOf1988(dir),
               ReportText({
                   "",

@@ -271,7 +271,7 @@ TEST(SetupScreen, ColoursWrapAroundAndAreStoredAtOnce) {
 
 TEST(SetupScreen, EscReadsTheFileAgainAndChangesNothing) {
     TempDir dir;
-    WriteRegister(dir, {MakeEntry("100", 1000)});
+    WriteRegister(dir, {MakeEntry({.Item = "100", .Cents = 1000})});
     UserSettings s = DefaultSettings();
     SetColour(s, 1, 14, 1);
     dir.Write("qmxUSERS.DTA", BytesOf(s));
@@ -318,11 +318,12 @@ namespace {
 struct TwoAccounts {
     TempDir Dir;
     std::string SecondPath;
-    std::vector<EntryRec> Second = {MakeEntry("Deposit ", 100000, "", "Salary"),
-                                    MakeEntry("501", 2500, "RENT", "Rent")};
+    std::vector<EntryRec> Second = {
+        MakeEntry({.Item = "Deposit ", .Description = "Salary", .Cents = 100000}),
+        MakeEntry({.Item = "501", .Description = "Rent", .Cents = 2500, .Code = "RENT"})};
 
     TwoAccounts() {
-        WriteRegister(Dir, {MakeEntry("100", 1000)}, 101);
+        WriteRegister(Dir, {MakeEntry({.Item = "100", .Cents = 1000})}, 101);
         WriteDataDir(Dir, "second", "Savings", Second);
         SecondPath = Dir.Path() + "/second";
     }
@@ -416,7 +417,7 @@ TEST(SetupScreen, F10InTheNewRegisterEndsTheProgramAndSavesItsAccountThere) {
 
 TEST(SetupScreen, DecliningTheNewEntryFileEndsTheProgramAsAtStartUp) {
     TempDir dir;
-    WriteRegister(dir, {MakeEntry("100", 1000)}, 101);
+    WriteRegister(dir, {MakeEntry({.Item = "100", .Cents = 1000})}, 101);
     WriteDataDir(dir, "empty", "Savings", {}, false);
     Bytes firstEntries = dir.Read("qmxENTRY.DTA");
     RunOutcome run = RunScript("{F7}empty{F10}xn");
@@ -433,8 +434,8 @@ TEST(SetupScreen, DecliningTheNewEntryFileEndsTheProgramAsAtStartUp) {
 
 TEST(SetupScreen, TheOldAccountIsWrittenBeforeTheNewDirectoryIsRead) {
     TempDir dir;
-    WriteDataDir(dir, "first", "Checking", {MakeEntry("100", 1000)});
-    WriteDataDir(dir, "second", "Savings", {MakeEntry("200", 2000)});
+    WriteDataDir(dir, "first", "Checking", {MakeEntry({.Item = "100", .Cents = 1000})});
+    WriteDataDir(dir, "second", "Savings", {MakeEntry({.Item = "200", .Cents = 2000})});
     UserSettings s = DefaultSettings();
     s.DataPath.Set("first/");
     dir.Write("qmxUSERS.DTA", BytesOf(s));
@@ -560,7 +561,7 @@ class SetupThirty : public ::testing::TestWithParam<ThirtyCase> {};
 TEST_P(SetupThirty, PathMakesItsFilesInsideTheDirectory) {
     const std::string path(30, 'd');
     TempDir dir;
-    WriteRegister(dir, {MakeEntry("100", 1000)}, 101);
+    WriteRegister(dir, {MakeEntry({.Item = "100", .Cents = 1000})}, 101);
     std::filesystem::create_directory(dir.Path() + "/" + path);
     std::string keys = "{F7}" + path + "{F10}yyy";
     if (!GetParam().Typed) {

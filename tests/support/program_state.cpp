@@ -18,7 +18,7 @@
 #include "reports/report_entries.h"
 #include "reports/report_output.h"
 #include "reports/report_settings.h"
-#include "reports/totals_report.h"
+#include "screen/date_field.h"
 #include "screen/desk.h"
 #include "screen/prompt.h"
 #include "screen/video.h"
@@ -93,10 +93,6 @@ void KeepStartValues() {
     Keep(ReportEndDate);
     Keep(ReportEntries);
     Keep(ReportEntriesInFile);
-    Keep(CategoryTotals);
-    Keep(CurrentFamily);
-    Keep(FamilyDeposits);
-    Keep(FamilyExpenses);
     Keep(ScriptTypeAhead);
     Keep(ScriptTones);
     Keep(ScriptClockMs);

@@ -1,6 +1,5 @@
 // Tests of the calculator: its paper tape for keys typed, the column widths the decimals
 // give, the keys that close it, help from inside it and the tape scrolling in its window.
-#include "tools/calculator.h"
 
 #include "platform/scripted_host.h"
 #include "register/register_files.h"
@@ -112,6 +111,41 @@ TEST_F(Calc, Tapes) {
         std::vector<std::string> tape = Tape();
         if (tape.size() > c.Tape.size()) tape.resize(c.Tape.size());
         EXPECT_EQ(tape, c.Tape) << c.Keys;
+    }
+}
+
+struct TotalCase {
+    const char* Keys;
+    const char* Total; // the T line's value, 5 decimals
+};
+
+// The arithmetic behind the total: each operator, a division by zero, and a total that is
+// rounded to a Real6 at every step, so that 3/11*11 is not 3 again as it is in a double.
+TEST_F(Calc, EachStepOfTheTotalIsAReal6) {
+    const TotalCase cases[] = {
+        {"7+5=", "12.00000"},
+        {"7-5=", "2.00000"},
+        {"2-7=", "-5.00000"},
+        {"7*5=", "35.00000"},
+        {"7/8=", "0.87500"},
+        {"2/3=", "0.66667"},
+        {"7/0=", "7.00000"},
+        {"0/0=", "0.00000"},
+        {"7/0*2=", "14.00000"},
+        // The error of 3/11 stored, times 11, less 3, made large enough to show.
+        {"3/11*11-3*9999999*9999999=", "363.79781"},
+        {"6/11*11-6*9999999*9999999=", "727.59562"},
+    };
+    for (const TotalCase& c : cases) {
+        SetUp();
+        Type(c.Keys, 5);
+        std::string total;
+        for (const std::string& line : Tape()) {
+            size_t t = line.find_first_not_of(' ');
+            if (t != std::string::npos && line[t] == 'T')
+                total = line.substr(line.find_first_not_of(' ', t + 1));
+        }
+        EXPECT_EQ(total, c.Total) << c.Keys;
     }
 }
 

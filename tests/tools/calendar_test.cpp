@@ -169,7 +169,7 @@ class CalendarClose : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(CalendarClose, GivesTheRegisterBack) {
     TempDir dir;
-    WriteRegister(dir, {MakeEntry("101", 2500)});
+    WriteRegister(dir, {MakeEntry({.Item = "101", .Cents = 2500})});
     // Up stands on the entry after the calendar, so the main loop reads the keys again.
     ASSERT_FALSE(RunScript(std::string("{F5}{PgUp}") + GetParam() + "{Up}").Ended);
     EXPECT_EQ(ScreenText(2, 3, 3), "101");

@@ -44,7 +44,7 @@ void WriteColouredFiles(const TempDir& dir, const char* helpPath = "") {
     settings.WindowColors[4].Foreground.Set(14);
     settings.WindowColors[4].Background.Set(4);
     settings.HelpPath.Set(helpPath);
-    WriteRegister(dir, {MakeEntry("101", 2500)});
+    WriteRegister(dir, {MakeEntry({.Item = "101", .Cents = 2500})});
     dir.Write("qmxUSERS.DTA", BytesOf(settings));
 }
 

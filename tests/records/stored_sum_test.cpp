@@ -1,6 +1,5 @@
 // The statement balance summed in a double: each step as a balance stored in a Real6
 // takes it, whole numbers and fractions, small and large.
-#include "reconcile/outstanding_list.h"
 #include "records/real6.h"
 
 #include <gtest/gtest.h>

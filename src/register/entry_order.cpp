@@ -5,7 +5,7 @@
 // compare as the texts do. Two shortcuts leave every run exactly as the literal
 // insertion would: items equal to the highest so far are put in place together, and a
 // run that would take many moves is sorted outright in the order the insertion gives.
-#include "reconcile/entry_order.h"
+#include "register/entry_order.h"
 
 #include <algorithm>
 #include <bit>

@@ -5,8 +5,8 @@
 // that runs out while it is built ends the program with run-time error 203.
 #pragma once
 
-#include "reconcile/entry_order.h"
 #include "records/records.h"
+#include "register/entry_order.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -39,10 +39,6 @@ void AppendItem(OutstandingList& list, size_t& room, int32_t record, const Entry
                 const std::string& where);
 // Puts the list in the order by the Shell sort of entry_order.h.
 void SortItems(OutstandingList& list, EntryOrder order, const std::string& where);
-
-// balance + amount as a balance kept in a Real6 takes it: rounded to the nearest Real6,
-// which changes nothing while both are whole numbers below 2^39.
-double AddAsStored(double balance, double amount);
 
 // Reads records first .. first + count - 1 of the entry file and hands each to visit in
 // order; a failed read ends the program with its run-time error.

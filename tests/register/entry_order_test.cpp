@@ -1,6 +1,8 @@
 // The two entry orders and the Shell sort, against the gap-halving insertion done step
 // by step.
-#include "reconcile/entry_order.h"
+#include "register/entry_order.h"
+
+#include "support/entry_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -12,14 +14,6 @@
 #include <vector>
 
 namespace {
-EntryRec Entry(const std::string& item, const std::string& date, const std::string& tag = "") {
-    EntryRec e{};
-    e.Item.Set(item);
-    e.Date.Set(date);
-    e.Description.Set(tag);
-    return e;
-}
-
 struct OrderCase {
     const char* Name;
     EntryOrder Order;
@@ -41,37 +35,48 @@ constexpr EntryOrder ByDate = EntryOrder::YearDateItem;
 INSTANTIATE_TEST_SUITE_P(
     Orders, EntryOrderCase,
     ::testing::Values(
-        OrderCase{"StatementYearFirst", Statement, Entry("999", "12-31-87"),
-                  Entry("1", "01-01-88")},
-        OrderCase{"StatementItemAsText", Statement, Entry("1001", "05-01-87"),
-                  Entry("999", "01-01-87")},
-        OrderCase{"StatementDigitsBeforeDeposit", Statement, Entry("99999999", "12-01-87"),
-                  Entry("Deposit ", "01-01-87")},
-        OrderCase{"StatementDepositBeforeMachine", Statement, Entry("Deposit ", "12-01-87"),
-                  Entry("Machine ", "01-01-87")},
-        OrderCase{"StatementMachineBeforeService", Statement, Entry("Machine ", "12-01-87"),
-                  Entry("Service ", "01-01-87")},
-        OrderCase{"StatementDateLast", Statement, Entry("Deposit ", "01-02-87"),
-                  Entry("Deposit ", "01-03-87")},
-        OrderCase{"StatementPrefixFirst", Statement, Entry("12", "01-01-87"),
-                  Entry("123", "01-01-87")},
-        OrderCase{"StatementCenturyTurn", Statement, Entry("5", "12-31-99"),
-                  Entry("1", "01-05-00")},
-        OrderCase{"StatementBytesUnsigned", Statement, Entry("Z", "01-01-87"),
-                  Entry("\xFB", "01-01-87")},
-        OrderCase{"DateYearFirst", ByDate, Entry("1", "12-31-87"), Entry("1", "01-02-88")},
-        OrderCase{"DateMonthThenDay", ByDate, Entry("1", "01-31-88"), Entry("1", "02-01-88")},
-        OrderCase{"DateCenturyTurn", ByDate, Entry("1", "12-31-99"), Entry("1", "01-05-00")},
-        OrderCase{"DatePivotYear", ByDate, Entry("1", "12-31-69"), Entry("1", "01-01-68")},
-        OrderCase{"DateItemAsText", ByDate, Entry("1002", "03-15-88"), Entry("999", "03-15-88")},
-        OrderCase{"DateCheckBeforeKinds", ByDate, Entry("999", "03-15-88"),
-                  Entry("Deposit ", "03-15-88")},
-        OrderCase{"DateOverItem", ByDate, Entry("Service ", "03-14-88"), Entry("1", "03-15-88")}),
+        OrderCase{"StatementYearFirst", Statement, MakeEntry({.Item = "999", .Date = "12-31-87"}),
+                  MakeEntry({.Item = "1", .Date = "01-01-88"})},
+        OrderCase{"StatementItemAsText", Statement, MakeEntry({.Item = "1001", .Date = "05-01-87"}),
+                  MakeEntry({.Item = "999", .Date = "01-01-87"})},
+        OrderCase{"StatementDigitsBeforeDeposit", Statement,
+                  MakeEntry({.Item = "99999999", .Date = "12-01-87"}),
+                  MakeEntry({.Item = "Deposit ", .Date = "01-01-87"})},
+        OrderCase{"StatementDepositBeforeMachine", Statement,
+                  MakeEntry({.Item = "Deposit ", .Date = "12-01-87"}),
+                  MakeEntry({.Item = "Machine ", .Date = "01-01-87"})},
+        OrderCase{"StatementMachineBeforeService", Statement,
+                  MakeEntry({.Item = "Machine ", .Date = "12-01-87"}),
+                  MakeEntry({.Item = "Service ", .Date = "01-01-87"})},
+        OrderCase{"StatementDateLast", Statement,
+                  MakeEntry({.Item = "Deposit ", .Date = "01-02-87"}),
+                  MakeEntry({.Item = "Deposit ", .Date = "01-03-87"})},
+        OrderCase{"StatementPrefixFirst", Statement, MakeEntry({.Item = "12", .Date = "01-01-87"}),
+                  MakeEntry({.Item = "123", .Date = "01-01-87"})},
+        OrderCase{"StatementCenturyTurn", Statement, MakeEntry({.Item = "5", .Date = "12-31-99"}),
+                  MakeEntry({.Item = "1", .Date = "01-05-00"})},
+        OrderCase{"StatementBytesUnsigned", Statement, MakeEntry({.Item = "Z", .Date = "01-01-87"}),
+                  MakeEntry({.Item = "\xFB", .Date = "01-01-87"})},
+        OrderCase{"DateYearFirst", ByDate, MakeEntry({.Item = "1", .Date = "12-31-87"}),
+                  MakeEntry({.Item = "1", .Date = "01-02-88"})},
+        OrderCase{"DateMonthThenDay", ByDate, MakeEntry({.Item = "1", .Date = "01-31-88"}),
+                  MakeEntry({.Item = "1", .Date = "02-01-88"})},
+        OrderCase{"DateCenturyTurn", ByDate, MakeEntry({.Item = "1", .Date = "12-31-99"}),
+                  MakeEntry({.Item = "1", .Date = "01-05-00"})},
+        OrderCase{"DatePivotYear", ByDate, MakeEntry({.Item = "1", .Date = "12-31-69"}),
+                  MakeEntry({.Item = "1", .Date = "01-01-68"})},
+        OrderCase{"DateItemAsText", ByDate, MakeEntry({.Item = "1002", .Date = "03-15-88"}),
+                  MakeEntry({.Item = "999", .Date = "03-15-88"})},
+        OrderCase{"DateCheckBeforeKinds", ByDate, MakeEntry({.Item = "999", .Date = "03-15-88"}),
+                  MakeEntry({.Item = "Deposit ", .Date = "03-15-88"})},
+        OrderCase{"DateOverItem", ByDate, MakeEntry({.Item = "Service ", .Date = "03-14-88"}),
+                  MakeEntry({.Item = "1", .Date = "03-15-88"})}),
     [](const ::testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.Name); });
 
 TEST(EntryOrder, EqualEntriesAreNotInOrder) {
-    EntryRec e = Entry("1001", "03-15-88");
-    EntryRec other = Entry("1001", "03-15-88", "another description");
+    EntryRec e = MakeEntry({.Item = "1001", .Date = "03-15-88"});
+    EntryRec other =
+        MakeEntry({.Item = "1001", .Date = "03-15-88", .Description = "another description"});
     for (EntryOrder order : {Statement, ByDate}) {
         EXPECT_FALSE(InOrder(e, e, order));
         EXPECT_FALSE(InOrder(e, other, order));
@@ -112,11 +117,13 @@ std::string Tags(const std::vector<EntryRec>& items) {
 TEST(ShellSort, EqualEntriesEndWhereTheProcedureLeavesThem) {
     // Three equal entries: the single pass of gap 1 reverses them. Four: gap 2 swaps
     // each pair of its two runs, then gap 1 reverses the whole.
-    std::vector<EntryRec> three = {Entry("7", "01-01-88", "a"), Entry("7", "01-01-88", "b"),
-                                   Entry("7", "01-01-88", "c")};
+    std::vector<EntryRec> three = {
+        MakeEntry({.Item = "7", .Date = "01-01-88", .Description = "a"}),
+        MakeEntry({.Item = "7", .Date = "01-01-88", .Description = "b"}),
+        MakeEntry({.Item = "7", .Date = "01-01-88", .Description = "c"})};
     EXPECT_EQ(Tags(Sorted(three, ByDate)), "c b a ");
     std::vector<EntryRec> four = three;
-    four.push_back(Entry("7", "01-01-88", "d"));
+    four.push_back(MakeEntry({.Item = "7", .Date = "01-01-88", .Description = "d"}));
     EXPECT_EQ(Tags(Sorted(four, Statement)), "b a d c ");
 }
 
@@ -128,8 +135,9 @@ TEST(ShellSort, GivesTheProcedureOrderOnRegistersWithManyTies) {
     for (size_t count : {0u, 1u, 2u, 3u, 5u, 16u, 17u, 100u, 1000u}) {
         std::vector<EntryRec> register_;
         for (size_t k = 0; k < count; ++k)
-            register_.push_back(Entry(items[random() % std::size(items)],
-                                      dates[random() % std::size(dates)], std::to_string(k)));
+            register_.push_back(MakeEntry({.Item = items[random() % std::size(items)],
+                                           .Date = dates[random() % std::size(dates)],
+                                           .Description = std::to_string(k)}));
         for (EntryOrder order : {Statement, ByDate}) {
             std::vector<EntryRec> sorted = Sorted(register_, order);
             EXPECT_EQ(Tags(sorted), Tags(StepByStep(register_, order)))
@@ -173,7 +181,8 @@ TEST(ShellSort, TellsTextsApartByTheirBytesAlone) {
     for (const LStr<8>& item : items)
         for (const LStr<8>& date : dates)
             for (unsigned copies = random() % 3 + 1; copies > 0; --copies) {
-                EntryRec e = Entry("", "", std::to_string(register_.size()));
+                EntryRec e = MakeEntry(
+                    {.Item = "", .Date = "", .Description = std::to_string(register_.size())});
                 e.Item = item;
                 e.Date = date;
                 register_.push_back(e);
@@ -200,7 +209,8 @@ TEST_P(ShellSortTies, EndAsTheProcedureLeavesThem) {
         for (int k = 0; k < count; ++k) {
             char item[9];
             std::snprintf(item, sizeof item, "%05d", GetParam().KeyAt(k, count, random));
-            register_.push_back(Entry(item, "03-15-26", std::to_string(k)));
+            register_.push_back(
+                MakeEntry({.Item = item, .Date = "03-15-26", .Description = std::to_string(k)}));
         }
         for (EntryOrder order : {Statement, ByDate})
             EXPECT_EQ(Tags(Sorted(register_, order)), Tags(StepByStep(register_, order)))
