@@ -2,6 +2,7 @@
 #include "categories/expense_file.h"
 
 #include "platform/files.h"
+#include "records/qmx_files.h"
 #include "records/record_file.h"
 #include "screen/desk.h"
 #include "screen/prompt.h"
@@ -67,7 +68,7 @@ void OpenClass5Window(int top, int left, int height, int width, int style) {
 } // namespace
 
 std::string ExpenseFileName() {
-    return FileInDirectory(Settings.DataPath.Text(), "qmxEXPEN.DTA");
+    return FileInDirectory(Settings.DataPath.Text(), QmxExpenseFile);
 }
 
 void LoadExpenseFile() {

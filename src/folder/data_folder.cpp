@@ -2,6 +2,7 @@
 #include "folder/data_folder.h"
 
 #include "platform/files.h"
+#include "records/qmx_files.h"
 #include "records/record_file.h"
 #include "records/run_error.h"
 
@@ -9,11 +10,6 @@
 #include <sys/stat.h>
 
 namespace {
-constexpr const char* SettingsFile = "qmxUSERS.DTA";
-constexpr const char* EntryFile = "qmxENTRY.DTA";
-constexpr const char* AccountFile = "qmxACCTS.DTA";
-constexpr const char* ExpenseFile = "qmxEXPEN.DTA";
-constexpr const char* IntentFile = "qmxINTENT.DTA";
 constexpr size_t ExpenseSlots = 250; // what qmx loads of a longer file
 
 struct HeldLock {
@@ -69,10 +65,10 @@ void RequireFile(const std::string& dir, const std::string& name) {
 } // namespace
 
 std::string DefaultDataDir() {
-    if (!FileExists(SettingsFile)) return "";
-    WholeFile<UserSettings> settings = ReadWhole<UserSettings>(SettingsFile);
+    if (!FileExists(QmxSettingsFile)) return "";
+    WholeFile<UserSettings> settings = ReadWhole<UserSettings>(QmxSettingsFile);
     if (settings.Records.empty())
-        Refuse(std::string(SettingsFile) + " is damaged: it holds " +
+        Refuse(std::string(QmxSettingsFile) + " is damaged: it holds " +
                std::to_string(settings.Bytes) + " bytes, the settings take " +
                std::to_string(sizeof(UserSettings)));
     return settings.Records[0].DataPath.Text();
@@ -94,9 +90,9 @@ DataFolder ReadDataFolder(const std::string& dir) {
     // the two, they would not agree.
     HeldLock held;
     LockDataFolder(dir, held.Lock);
-    if (FileExists(FileInDirectory(dir, IntentFile)))
+    if (FileExists(FileInDirectory(dir, QmxIntentFile)))
         Refuse(Where(dir) + " holds a change that qmx did not finish (" +
-               ShownText(FileInDirectory(dir, IntentFile)) +
+               ShownText(FileInDirectory(dir, QmxIntentFile)) +
                "); start qmx there once to complete it");
     return ReadLockedDataFolder(dir);
 }
@@ -104,9 +100,9 @@ DataFolder ReadDataFolder(const std::string& dir) {
 DataFolder ReadLockedDataFolder(const std::string& dir, size_t entryRoom) {
     DataFolder folder;
     folder.Dir = dir;
-    std::string entries = FileInDirectory(dir, EntryFile);
-    std::string account = FileInDirectory(dir, AccountFile);
-    std::string expenses = FileInDirectory(dir, ExpenseFile);
+    std::string entries = FileInDirectory(dir, QmxEntryFile);
+    std::string account = FileInDirectory(dir, QmxAccountFile);
+    std::string expenses = FileInDirectory(dir, QmxExpenseFile);
     RequireFile(dir, entries);
     RequireFile(dir, account);
     RequireFile(dir, expenses);

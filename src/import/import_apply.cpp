@@ -4,11 +4,10 @@
 #include "import/import_ids.h"
 #include "platform/files.h"
 #include "records/change_intent.h"
+#include "records/qmx_files.h"
 #include "records/record_file.h"
 
 namespace {
-constexpr const char* EntryFile = "qmxENTRY.DTA";
-
 // The bytes past the whole records of the entry file, which qmx never reads.
 std::vector<uint8_t> PartialRecord(const std::string& name, size_t& records) {
     RecordFile file;
@@ -24,7 +23,7 @@ std::vector<uint8_t> PartialRecord(const std::string& name, size_t& records) {
 } // namespace
 
 void ApplyImport(const std::string& dir, const ImportPlan& plan) {
-    std::string entries = FileInDirectory(dir, EntryFile);
+    std::string entries = FileInDirectory(dir, QmxEntryFile);
     ImportChange change{{reinterpret_cast<const uint8_t*>(plan.Entries.data()),
                          plan.Entries.size() * sizeof(EntryRec)},
                         plan.Account,

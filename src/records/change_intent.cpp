@@ -7,6 +7,7 @@
 #include "records/change_intent.h"
 
 #include "platform/files.h"
+#include "records/qmx_files.h"
 #include "records/record_file.h"
 
 #include <algorithm>
@@ -14,10 +15,6 @@
 #include <cstring>
 
 namespace {
-constexpr const char* EntryFile = "qmxENTRY.DTA";
-constexpr const char* AccountFile = "qmxACCTS.DTA";
-constexpr const char* ImportFile = "qmxIMPORT.DTA";
-
 constexpr uint8_t ChangeMagic[4] = {'Q', 'M', 'X', 'I'};
 constexpr uint8_t ConversionMagic[4] = {'Q', 'M', 'X', 'C'};
 constexpr uint8_t ImportMagic[4] = {'Q', 'M', 'X', 'M'};
@@ -176,8 +173,8 @@ bool SameAccount(const AccountRec& a, const AccountRec& b) {
 // The entry file's length and the account record are those the change was made for, or
 // those it leaves: then writing both records again finishes it, or changes nothing.
 void CompleteChange(const std::string& dir, const ChangeIntent& intent) {
-    std::string entries = FileInDirectory(dir, EntryFile);
-    std::string account = FileInDirectory(dir, AccountFile);
+    std::string entries = FileInDirectory(dir, QmxEntryFile);
+    std::string account = FileInDirectory(dir, QmxAccountFile);
     AccountRec now;
     if (!FileExists(entries) || !FileExists(account) || !ReadAccountRecord(account, now)) return;
     int64_t before = GetLE<uint32_t>(intent.EntryFileBytes);
@@ -208,8 +205,8 @@ void CompleteConversion(const std::string& dir, const ConversionIntent& intent) 
 // was never replaced, and the old files stand.
 void CompleteImportIfInPlace(const std::string& dir, const ImportIntentHead& head,
                              const ImportChange& change) {
-    std::string entries = FileInDirectory(dir, EntryFile);
-    if (!FileExists(entries) || !FileExists(FileInDirectory(dir, AccountFile))) return;
+    std::string entries = FileInDirectory(dir, QmxEntryFile);
+    if (!FileExists(entries) || !FileExists(FileInDirectory(dir, QmxAccountFile))) return;
     std::vector<uint8_t> bytes = ContentsOf(entries);
     if (bytes.size() != GetLE<uint32_t>(head.EntryFileBytes) ||
         Hash64(bytes.data(), bytes.size()) != GetLE<uint64_t>(head.EntryFileHash))
@@ -219,7 +216,7 @@ void CompleteImportIfInPlace(const std::string& dir, const ImportIntentHead& hea
 } // namespace
 
 std::string IntentFileName(const std::string& dir) {
-    return FileInDirectory(dir, "qmxINTENT.DTA");
+    return FileInDirectory(dir, QmxIntentFile);
 }
 
 void WriteChangeIntent(const std::string& dir, int n, const EntryRec& entry,
@@ -229,9 +226,10 @@ void WriteChangeIntent(const std::string& dir, int n, const EntryRec& entry,
     intent.Entry.Set(n);
     intent.NewEntry = entry;
     intent.NewAccount = account;
-    PutLE(intent.EntryFileBytes, uint32_t(FileBytes(FileInDirectory(dir, EntryFile))));
+    PutLE(intent.EntryFileBytes, uint32_t(FileBytes(FileInDirectory(dir, QmxEntryFile))));
     RecordFile file;
-    OpenRecordFile(file, FileInDirectory(dir, AccountFile), sizeof(AccountRec), Access::ReadOnly);
+    OpenRecordFile(file, FileInDirectory(dir, QmxAccountFile), sizeof(AccountRec),
+                   Access::ReadOnly);
     ReadRecord(file, 0, &intent.OldAccount);
     CloseRecordFile(file);
     WriteIntent(dir, intent);
@@ -250,7 +248,7 @@ void WriteConversionIntent(const std::string& dir, const Conversion& conversion)
 }
 
 std::string ImportRecordFileName(const std::string& dir) {
-    return FileInDirectory(dir, ImportFile);
+    return FileInDirectory(dir, QmxImportFile);
 }
 
 void WriteImportIntent(const std::string& dir, const ImportChange& change) {
@@ -269,7 +267,7 @@ void WriteImportIntent(const std::string& dir, const ImportChange& change) {
 }
 
 void CompleteImport(const std::string& dir, const ImportChange& change) {
-    WriteAndSync(FileInDirectory(dir, AccountFile), sizeof(AccountRec), 0, &change.Account);
+    WriteAndSync(FileInDirectory(dir, QmxAccountFile), sizeof(AccountRec), 0, &change.Account);
     ReplaceFileContents(ImportRecordFileName(dir), change.ImportRecord.data(),
                         change.ImportRecord.size());
 }

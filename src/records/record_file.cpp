@@ -5,6 +5,7 @@
 #include "records/record_file.h"
 
 #include "platform/files.h"
+#include "records/qmx_files.h"
 #include "records/run_error.h"
 
 #include <algorithm>
@@ -329,7 +330,7 @@ void RemoveLeftoverFiles(const std::string& dataDir) {
     std::vector<std::string> leftovers;
     for (const char* file : QmxFileNames)
         leftovers.push_back(FileInDirectory(dataDir, file) + ".new");
-    leftovers.push_back("qmxUSERS.DTA.new"); // the settings live in the current directory
+    leftovers.push_back(std::string(QmxSettingsFile) + ".new"); // kept in the current directory
     for (const std::string& name : leftovers) {
         std::string removed;
         for (const std::string& path : HostPathsMatching(name)) {

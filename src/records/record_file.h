@@ -58,12 +58,6 @@ void CreateFileContents(const std::string& name, const void* bytes, size_t size)
 void SyncDirectory(const std::string& hostPath);
 // Removes a file, and makes the removal reach the disk; a missing file is no error.
 void RemoveFile(const std::string& name);
-// qmx's own files, by their DOS names: the data files, the settings (kept in the current
-// directory, but a data directory may hold another program's copy), the intent file and
-// qmximport's record of imported transactions.
-inline constexpr const char* QmxFileNames[] = {"qmxENTRY.DTA", "qmxACCTS.DTA",  "qmxEXPEN.DTA",
-                                               "qmxUSERS.DTA", "qmxINTENT.DTA", "qmxIMPORT.DTA"};
-
 // Removes what writes that died left beside qmx's own files: NAME.new, in any case, of the
 // data files in dataDir and of the settings file in the current directory. Files and links
 // only, a link never followed; called with the data directory locked and any pending change

@@ -2,6 +2,7 @@
 #include "register/account.h"
 
 #include "platform/files.h"
+#include "records/qmx_files.h"
 #include "records/record_file.h"
 #include "register/entry_form.h"
 #include "register/key_state.h"
@@ -30,7 +31,7 @@ void OpenWarningWindow(int top, int left, int height, int width) {
 } // namespace
 
 std::string DataAccountFileName() {
-    return FileInDirectory(Settings.DataPath.Text(), "qmxACCTS.DTA");
+    return FileInDirectory(Settings.DataPath.Text(), QmxAccountFile);
 }
 
 void LoadAccount() {

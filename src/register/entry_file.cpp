@@ -2,6 +2,7 @@
 #include "register/entry_file.h"
 
 #include "platform/files.h"
+#include "records/qmx_files.h"
 #include "screen/prompt.h"
 
 RecordFile EntryFile;
@@ -11,7 +12,7 @@ EntryRec EntryBuffer;
 LStr<8> Today;
 
 std::string EntryFileName() {
-    return FileInDirectory(Settings.DataPath.Text(), "qmxENTRY.DTA");
+    return FileInDirectory(Settings.DataPath.Text(), QmxEntryFile);
 }
 
 void ReadEntry(int n) {
