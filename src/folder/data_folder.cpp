@@ -10,7 +10,6 @@
 #include <sys/stat.h>
 
 namespace {
-constexpr size_t ExpenseSlots = 250; // what qmx loads of a longer file
 
 struct HeldLock {
     DirectoryLock Lock;
@@ -119,11 +118,12 @@ DataFolder ReadLockedDataFolder(const std::string& dir, size_t entryRoom) {
 
     WholeFile<ExpenseDef> expenseFile = ReadWhole<ExpenseDef>(expenses);
     WarnOfPartialRecord(folder, expenses, expenseFile, "definition");
-    if (expenseFile.Records.size() > ExpenseSlots) {
+    if (expenseFile.Records.size() > size_t(ExpenseSlots)) {
         folder.Warnings.push_back(ShownText(expenses) + " holds " +
                                   std::to_string(expenseFile.Records.size()) +
-                                  " definitions; qmx reads the first 250, and so does the export");
-        expenseFile.Records.resize(ExpenseSlots);
+                                  " definitions; qmx reads the first " +
+                                  std::to_string(ExpenseSlots) + ", and so does the export");
+        expenseFile.Records.resize(size_t(ExpenseSlots));
     }
     folder.Definitions = std::move(expenseFile.Records);
     return folder;

@@ -151,7 +151,9 @@ void DetailReport() {
             checked = j + 1;
             const EntryRec& entry = ReportEntries[j];
             double cents = RealValue(entry.Amount);
-            AddToReal(EntryKind(entry) == 'D' ? TotalDeposits : TotalExpenses, cents);
+            AddToReal(ClassOfKind(EntryKind(entry)) == EntryClass::Deposit ? TotalDeposits
+                                                                           : TotalExpenses,
+                      cents);
             EntryLine(line, entry, cents);
             if (++LineCount >= Settings.PageLength.Get()) DetailPageHeader();
         }
