@@ -53,13 +53,11 @@ std::vector<EntryRec> ConvertEntries(int counterCol, int counterRow) {
     RecordFile legacy;
     OpenRecordFile(legacy, LegacyEntryFile, sizeof(LegacyEntryRec), Access::ReadOnly);
     // A partial record at the end of the legacy file is not an entry.
-    int32_t count = RecordCount(legacy);
-    std::vector<LegacyEntryRec> olds(static_cast<size_t>(count));
-    if (count > 0) ReadRecords(legacy, 0, count, olds.data());
+    std::vector<LegacyEntryRec> olds = ReadAllRecords<LegacyEntryRec>(legacy);
     CloseRecordFile(legacy);
     std::vector<EntryRec> entries;
     entries.reserve(olds.size());
-    for (int32_t n = 0; n < count; ++n) {
+    for (int32_t n = 0; n < int32_t(olds.size()); ++n) {
         ShowCounter(counterCol, counterRow, n + 1);
         entries.push_back(ConvertEntry(olds[size_t(n)]));
     }

@@ -34,12 +34,8 @@ template <typename Record> WholeFile<Record> ReadWhole(const std::string& name, 
     WholeFile<Record> whole;
     RecordFile file;
     OpenRecordFile(file, name, sizeof(Record), Access::ReadOnly);
-    struct stat st;
-    if (OsCalls.FStat(file.Fd, &st) == 0) whole.Bytes = st.st_size;
-    whole.Records.reserve(size_t(RecordCount(file)) + room);
-    whole.Records.resize(size_t(RecordCount(file)));
-    if (!whole.Records.empty())
-        ReadRecords(file, 0, int32_t(whole.Records.size()), whole.Records.data());
+    whole.Bytes = FileSize(file);
+    whole.Records = ReadAllRecords<Record>(file, room);
     CloseRecordFile(file);
     return whole;
 }

@@ -117,15 +117,6 @@ template <typename Intent> bool Whole(const std::vector<uint8_t>& bytes, Intent&
     return GetLE<uint32_t>(file.Check) == Hash32(&intent, sizeof intent);
 }
 
-std::vector<uint8_t> ContentsOf(const std::string& name) {
-    RecordFile file;
-    OpenRecordFile(file, name, 1, Access::ReadOnly);
-    std::vector<uint8_t> bytes(size_t(RecordCount(file)));
-    if (!bytes.empty()) ReadRecords(file, 0, int32_t(bytes.size()), bytes.data());
-    CloseRecordFile(file);
-    return bytes;
-}
-
 int32_t FileBytes(const std::string& name) {
     RecordFile file;
     OpenRecordFile(file, name, 1, Access::ReadOnly);
@@ -193,7 +184,7 @@ void CompleteChange(const std::string& dir, const ChangeIntent& intent) {
 void CompleteConversion(const std::string& dir, const ConversionIntent& intent) {
     std::string entries = FileInDirectory(dir, intent.EntryFile.Text());
     if (!FileExists(entries)) return;
-    std::vector<uint8_t> bytes = ContentsOf(entries);
+    std::vector<uint8_t> bytes = ReadFileContents(entries);
     if (bytes.size() != GetLE<uint32_t>(intent.EntryFileBytes) ||
         Hash64(bytes.data(), bytes.size()) != GetLE<uint64_t>(intent.EntryFileHash))
         return;
@@ -207,7 +198,7 @@ void CompleteImportIfInPlace(const std::string& dir, const ImportIntentHead& hea
                              const ImportChange& change) {
     std::string entries = FileInDirectory(dir, QmxEntryFile);
     if (!FileExists(entries) || !FileExists(FileInDirectory(dir, QmxAccountFile))) return;
-    std::vector<uint8_t> bytes = ContentsOf(entries);
+    std::vector<uint8_t> bytes = ReadFileContents(entries);
     if (bytes.size() != GetLE<uint32_t>(head.EntryFileBytes) ||
         Hash64(bytes.data(), bytes.size()) != GetLE<uint64_t>(head.EntryFileHash))
         return;

@@ -119,11 +119,34 @@ void OpenRecordFile(RecordFile& f, const std::string& name, int recSize, Access 
     f.Fd = fd;
 }
 
-int32_t RecordCount(const RecordFile& f) {
-    RequireOpen(f, "size");
+namespace {
+int64_t SizeOf(const RecordFile& f, const char* operation) {
+    RequireOpen(f, operation);
     struct stat st;
-    if (OsCalls.FStat(f.Fd, &st) != 0) Fail("size", f.Name, errno, 100);
-    int64_t count = int64_t(st.st_size) / f.RecSize;
+    if (OsCalls.FStat(f.Fd, &st) != 0) Fail(operation, f.Name, errno, 100);
+    return int64_t(st.st_size);
+}
+
+// Reads size bytes at offset at; bytes not wholly in the file are error 100.
+void ReadBytes(const RecordFile& f, off_t at, size_t size, void* bytes) {
+    char* p = static_cast<char*>(bytes);
+    while (size > 0) {
+        ssize_t got = OsCalls.PRead(f.Fd, p, size, at);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) Fail("read", f.Name, got == 0 ? 0 : errno, 100); // 0: past the end
+        p += got;
+        size -= size_t(got);
+        at += got;
+    }
+}
+} // namespace
+
+int64_t FileSize(const RecordFile& f) {
+    return SizeOf(f, "size");
+}
+
+int32_t RecordCount(const RecordFile& f) {
+    int64_t count = FileSize(f) / f.RecSize;
     return count > INT32_MAX ? INT32_MAX : int32_t(count);
 }
 
@@ -276,17 +299,7 @@ void ReplaceFileContents(const std::string& name, const void* bytes, size_t size
 }
 
 void ReplaceRecords(const RecordFile& f, const void* records, int32_t count) {
-    RequireOpen(f, "read");
-    struct stat st;
-    if (OsCalls.FStat(f.Fd, &st) != 0) Fail("read", f.Name, errno, 100);
-    std::vector<char> tail(size_t(st.st_size % f.RecSize));
-    off_t at = st.st_size - off_t(tail.size());
-    for (size_t got = 0; got < tail.size();) {
-        ssize_t n = OsCalls.PRead(f.Fd, tail.data() + got, tail.size() - got, at + off_t(got));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) Fail("read", f.Name, n == 0 ? 0 : errno, 100);
-        got += size_t(n);
-    }
+    std::vector<uint8_t> tail = ReadPartialRecord(f);
     WriteBeside(f.Name, {{records, size_t(count) * size_t(f.RecSize)}, {tail.data(), tail.size()}},
                 true);
     CommitBeside(f.Name, true);
@@ -298,11 +311,7 @@ void CreateFileContents(const std::string& name, const void* bytes, size_t size)
 }
 
 void CopyFileContents(const std::string& from, const std::string& to) {
-    RecordFile file;
-    OpenRecordFile(file, from, 1, Access::ReadOnly);
-    std::vector<uint8_t> bytes(size_t(RecordCount(file)));
-    if (!bytes.empty()) ReadRecords(file, 0, int32_t(bytes.size()), bytes.data());
-    CloseRecordFile(file);
+    std::vector<uint8_t> bytes = ReadFileContents(from);
     WriteBeside(to, {{bytes.data(), bytes.size()}}, false, from);
     CommitBeside(to, false);
 }
@@ -402,15 +411,20 @@ bool DataFileExists(const std::string& name) {
 void ReadRecords(const RecordFile& f, int32_t first, int32_t count, void* records) {
     RequireOpen(f, "read");
     if (first < 0 || count < 0) Fail("read", f.Name, 0, 100);
-    char* p = static_cast<char*>(records);
-    size_t want = size_t(count) * size_t(f.RecSize);
-    off_t at = off_t(first) * f.RecSize;
-    while (want > 0) {
-        ssize_t got = OsCalls.PRead(f.Fd, p, want, at);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) Fail("read", f.Name, got == 0 ? 0 : errno, 100); // 0: past the end
-        p += got;
-        want -= size_t(got);
-        at += got;
-    }
+    ReadBytes(f, off_t(first) * f.RecSize, size_t(count) * size_t(f.RecSize), records);
+}
+
+std::vector<uint8_t> ReadPartialRecord(const RecordFile& f) {
+    int64_t size = SizeOf(f, "read");
+    std::vector<uint8_t> tail(size_t(size % f.RecSize));
+    if (!tail.empty()) ReadBytes(f, off_t(size) - off_t(tail.size()), tail.size(), tail.data());
+    return tail;
+}
+
+std::vector<uint8_t> ReadFileContents(const std::string& name) {
+    RecordFile file;
+    OpenRecordFile(file, name, 1, Access::ReadOnly);
+    std::vector<uint8_t> bytes = ReadAllRecords<uint8_t>(file);
+    CloseRecordFile(file);
+    return bytes;
 }

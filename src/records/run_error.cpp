@@ -56,3 +56,7 @@ void RunError(int code, const std::string& where) {
     message.append(std::to_string(code)).append(" at ").append(ShownText(where)).append(".");
     HostExit(code, message);
 }
+
+void OutOfMemory(const std::string& where) {
+    RunError(203, where);
+}

@@ -7,7 +7,6 @@
 #include "reports/report_dates.h"
 
 #include <algorithm>
-#include <new>
 
 int16_t ReportEntriesInFile = 0;
 std::vector<EntryRec> ReportEntries;
@@ -38,11 +37,7 @@ int HomeOf(uint64_t key) {
 
 void LoadReportEntries() {
     int count = ReportEntriesInFile > 0 ? ReportEntriesInFile : 0;
-    try {
-        ReportEntries.assign(size_t(count), EntryRec{});
-    } catch (const std::bad_alloc&) {
-        RunError(203, "report entries");
-    }
+    Allocating("report entries", [&] { ReportEntries.assign(size_t(count), EntryRec{}); });
     if (count > 0) ReadRecords(EntryFile, 0, count, ReportEntries.data());
 }
 
