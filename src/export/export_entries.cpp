@@ -43,7 +43,7 @@ std::vector<ExportedEntry> ExportedEntries(const DataFolder& folder, bool withDe
         x.Code = Cp437ToUtf8(e.Code.Text());
         if (ParseDateAtMonthEnd(e.Date.Text(), x.Date))
             x.StoredDate = Cp437ToUtf8(e.Date.Text());
-        else if (!ParseEntryDate(e.Date.Text(), x.Date))
+        else if (!StoredDay(e.Date.Text(), x.Date))
             throw ExportFailure{"entry " + std::to_string(x.Number) + " (\"" + x.Description +
                                 "\") has the date \"" + Cp437ToUtf8(e.Date.Text()) +
                                 "\", which is not a day of the calendar; correct it in qmx "

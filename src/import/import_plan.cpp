@@ -228,9 +228,9 @@ class Planner {
         int64_t bestDistance = 0;
         for (int n : found->second) {
             const EntryRec& e = plan_.Entries[size_t(n)];
-            std::optional<PostedDay> day = RegisterDay(e.Date.View());
-            if (IsCleared(e) || !day) continue;
-            int64_t distance = std::abs(DayNumber(*day) - posted);
+            PostedDay day;
+            if (IsCleared(e) || !StoredDay(e.Date.View(), day)) continue;
+            int64_t distance = std::abs(DayNumber(day) - posted);
             if (distance > days_ || (best >= 0 && distance >= bestDistance)) continue;
             best = n;
             bestDistance = distance;
@@ -259,7 +259,7 @@ class Planner {
             // kind for money out of the account that is no check.
             e.Item.Set(MachineWord);
         }
-        e.Date.Set(RegisterDate(line.Posted));
+        e.Date.Set(StoredDateText(line.Posted));
         e.Description.Set(RegisterDescription(line.Payee));
         e.Amount = ToReal6(double(credit ? line.Cents : -line.Cents));
         e.Code.Set(CodeFor(line, e));

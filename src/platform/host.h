@@ -8,6 +8,8 @@
 // or pauses, so a full redraw costs one presentation.
 #pragma once
 
+#include "platform/calendar_date.h"
+
 #include <cstdint>
 #include <string>
 
@@ -48,12 +50,7 @@ void HostStartTone(int hz);
 void HostStopTone();
 void HostPause(int ms);
 
-struct HostDate {
-    int Year; // e.g. 2026
-    int Month;
-    int Day;
-};
-HostDate HostToday();
+CalendarDate HostToday();
 
 // Free memory in bytes, for the window stack's save areas.
 uint64_t HostFreeMemory();

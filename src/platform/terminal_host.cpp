@@ -578,11 +578,8 @@ void HostPause(int ms) {
     }
 }
 
-HostDate HostToday() {
-    time_t now = time(nullptr);
-    struct tm local {};
-    localtime_r(&now, &local);
-    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+CalendarDate HostToday() {
+    return SystemDate();
 }
 
 uint64_t HostFreeMemory() {
