@@ -109,7 +109,7 @@ template <typename Intent> void WriteIntent(const std::string& dir, const Intent
 }
 
 // Reads the intent as an Intent when the file holds one whole.
-template <typename Intent> bool Whole(const std::vector<uint8_t>& bytes, Intent& intent) {
+template <typename Intent> bool ReadWholeIntent(const std::vector<uint8_t>& bytes, Intent& intent) {
     Checked<Intent> file;
     if (bytes.size() != sizeof file) return false;
     std::memcpy(&file, bytes.data(), sizeof file);
@@ -283,9 +283,10 @@ void SettlePendingIntent(const std::string& dir) {
     ConversionIntent conversion;
     ImportIntentHead importHead;
     ImportChange import;
-    if (Whole(bytes, change) && std::memcmp(change.Magic, ChangeMagic, 4) == 0)
+    if (ReadWholeIntent(bytes, change) && std::memcmp(change.Magic, ChangeMagic, 4) == 0)
         CompleteChange(dir, change);
-    else if (Whole(bytes, conversion) && std::memcmp(conversion.Magic, ConversionMagic, 4) == 0)
+    else if (ReadWholeIntent(bytes, conversion) &&
+             std::memcmp(conversion.Magic, ConversionMagic, 4) == 0)
         CompleteConversion(dir, conversion);
     else if (WholeImport(bytes, importHead, import))
         CompleteImportIfInPlace(dir, importHead, import);

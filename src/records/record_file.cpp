@@ -230,10 +230,9 @@ struct Part {
 };
 
 // Writes parts one after another as a new file beside the file name reaches, synced. A
-// rewrite lands on a link's target and gives the new file the old one's mode, and its
-// owner and group where the system lets us; a new file gets the usual mode.
-// The new file takes the mode, owner and group of the file it replaces, or of likeFile (a
-// copy of that file) when one is named.
+// rewrite lands on a link's target. The new file takes the mode, and the owner and group
+// where the system lets us, of the file it replaces or of likeFile (of which it is a copy)
+// when one is named; any other new file gets the usual mode.
 void WriteBeside(const std::string& name, std::initializer_list<Part> parts, bool rewrite,
                  const std::string& likeFile = "") {
     std::string target = HostPath(name);
@@ -382,7 +381,7 @@ namespace {
 enum class Found { Nothing, File, Directory };
 
 // What stands under name: nothing, a regular file that can be read, or a directory.
-Found Look(const std::string& name) {
+Found WhatStandsAt(const std::string& name) {
     std::string path = HostPath(name);
     struct stat st;
     if (OsCalls.Stat(path.c_str(), &st) != 0) {
@@ -399,11 +398,11 @@ Found Look(const std::string& name) {
 } // namespace
 
 bool FileExists(const std::string& name) {
-    return Look(name) == Found::File;
+    return WhatStandsAt(name) == Found::File;
 }
 
 bool DataFileExists(const std::string& name) {
-    Found found = Look(name);
+    Found found = WhatStandsAt(name);
     if (found == Found::Directory) Fail("open", name + " (a directory)", EISDIR, 5);
     return found == Found::File;
 }
