@@ -2,6 +2,7 @@
 #include "categories/expense_file.h"
 
 #include "platform/files.h"
+#include "records/qmx_files.h"
 #include "records/record_file.h"
 #include "screen/desk.h"
 #include "screen/prompt.h"
@@ -62,7 +63,7 @@ std::vector<uint8_t> TailBytes;
 } // namespace
 
 std::string ExpenseFileName() {
-    return FileInDirectory(Settings.DataPath.Text(), "qmxEXPEN.DTA");
+    return FileInDirectory(Settings.DataPath.Text(), QmxExpenseFile);
 }
 
 void LoadExpenseFile() {
@@ -70,11 +71,7 @@ void LoadExpenseFile() {
     std::string name = ExpenseFileName();
     if (DataFileExists(name)) {
         // Read as bytes, so that the tail past the table is read with it.
-        RecordFile file;
-        OpenRecordFile(file, name, 1, Access::ReadOnly);
-        std::vector<uint8_t> bytes(size_t(RecordCount(file)));
-        if (!bytes.empty()) ReadRecords(file, 0, int32_t(bytes.size()), bytes.data());
-        CloseRecordFile(file);
+        std::vector<uint8_t> bytes = ReadFileContents(name);
         LoadedFileName = name;
         ExpenseCount = int(std::min(bytes.size() / sizeof(ExpenseDef), size_t(ExpenseSlots)));
         size_t tableBytes = size_t(ExpenseCount) * sizeof(ExpenseDef);

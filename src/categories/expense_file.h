@@ -5,8 +5,6 @@
 
 #include <string>
 
-constexpr int ExpenseSlots = 250;
-
 // Slots 1..ExpenseCount are the list in table order; slot 0 is unused.
 extern ExpenseDef ExpenseTable[ExpenseSlots + 1];
 extern int ExpenseCount;

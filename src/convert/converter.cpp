@@ -10,14 +10,32 @@
 #include "platform/files.h"
 #include "platform/plain_console.h"
 #include "records/change_intent.h"
+#include "records/qmx_files.h"
 #include "records/record_file.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace {
+// The predecessor's files, matched on disk without regard to letter case.
+constexpr const char* LegacyEntryFile = "rvdentry.dta";
+constexpr const char* LegacyAccountFile = "rvdaccts.dta";
+constexpr const char* LegacySettingsFile = "rvdusers.dta";
+constexpr const char* LegacyExpenseFile = "rvdexpen.dta";
+
+// A file of qmx's the conversion creates is spelled in lower case, as the predecessor's
+// files are ("qmxentry.dta" beside "rvdentry.dta"); qmx finds it whatever the case.
+std::string ConvertedName(std::string_view qmxFile) {
+    std::string name(qmxFile);
+    for (char& c : name)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return name;
+}
+
 // Length byte and that many characters; a damaged length is cut to the capacity.
 template <int To, int From> void CopyText(LStr<To>& to, const LStr<From>& from) {
     to.Set(std::string_view(reinterpret_cast<const char*>(from.Chars), size_t(from.Length())));
@@ -35,13 +53,11 @@ std::vector<EntryRec> ConvertEntries(int counterCol, int counterRow) {
     RecordFile legacy;
     OpenRecordFile(legacy, LegacyEntryFile, sizeof(LegacyEntryRec), Access::ReadOnly);
     // A partial record at the end of the legacy file is not an entry.
-    int32_t count = RecordCount(legacy);
-    std::vector<LegacyEntryRec> olds(static_cast<size_t>(count));
-    if (count > 0) ReadRecords(legacy, 0, count, olds.data());
+    std::vector<LegacyEntryRec> olds = ReadAllRecords<LegacyEntryRec>(legacy);
     CloseRecordFile(legacy);
     std::vector<EntryRec> entries;
     entries.reserve(olds.size());
-    for (int32_t n = 0; n < count; ++n) {
+    for (int32_t n = 0; n < int32_t(olds.size()); ++n) {
         ShowCounter(counterCol, counterRow, n + 1);
         entries.push_back(ConvertEntry(olds[size_t(n)]));
     }
@@ -57,7 +73,7 @@ AccountRec ConvertAccountRecord() {
     return ConvertAccount(old);
 }
 
-void RenameIfPresent(const char* from, const char* to) {
+void RenameIfPresent(const std::string& from, const std::string& to) {
     if (FileExists(from)) RenameFile(from, to);
 }
 
@@ -126,8 +142,8 @@ int RunQmxConv() {
     // goes into their backups.
     SettlePendingIntent("");
     Conversion conversion;
-    conversion.EntryFile = HostPath(EntryFileName);
-    conversion.AccountFile = HostPath(AccountFileName);
+    conversion.EntryFile = HostPath(ConvertedName(QmxEntryFile));
+    conversion.AccountFile = HostPath(ConvertedName(QmxAccountFile));
     conversion.Entries = ConvertEntries(ConsoleX(), ConsoleY());
     conversion.Account = ConvertAccountRecord();
     // Both targets are written whole beside the old ones, and the old ones kept, before the
@@ -143,7 +159,7 @@ int RunQmxConv() {
     CommitNewContents(conversion.EntryFile);
     CommitNewContents(conversion.AccountFile);
     RemoveFile(IntentFileName(""));
-    RenameIfPresent(LegacySettingsFile, SettingsFileName);
-    RenameIfPresent(LegacyExpenseFile, ExpenseFileName);
+    RenameIfPresent(LegacySettingsFile, ConvertedName(QmxSettingsFile));
+    RenameIfPresent(LegacyExpenseFile, ConvertedName(QmxExpenseFile));
     return 0;
 }

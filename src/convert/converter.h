@@ -4,17 +4,6 @@
 #include "convert/legacy_records.h"
 #include "records/records.h"
 
-// The file names, matched on disk without regard to letter case; new files are
-// created as spelled here.
-inline constexpr const char* LegacyEntryFile = "rvdentry.dta";
-inline constexpr const char* LegacyAccountFile = "rvdaccts.dta";
-inline constexpr const char* LegacySettingsFile = "rvdusers.dta";
-inline constexpr const char* LegacyExpenseFile = "rvdexpen.dta";
-inline constexpr const char* EntryFileName = "qmxentry.dta";
-inline constexpr const char* AccountFileName = "qmxaccts.dta";
-inline constexpr const char* SettingsFileName = "qmxusers.dta";
-inline constexpr const char* ExpenseFileName = "qmxexpen.dta";
-
 EntryRec ConvertEntry(const LegacyEntryRec& old);
 AccountRec ConvertAccount(const LegacyAccountRec& old);
 

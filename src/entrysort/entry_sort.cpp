@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 #include <string>
 
 namespace {
@@ -35,11 +34,7 @@ OutstandingList ReadKeptEntries(int32_t records) {
 // The sorted register, held whole for the file that replaces the old one.
 std::vector<EntryRec> SortedEntries(const OutstandingList& items) {
     std::vector<EntryRec> entries;
-    try {
-        entries.reserve(items.size());
-    } catch (const std::bad_alloc&) {
-        RunError(203, Where);
-    }
+    Allocating(Where, [&] { entries.reserve(items.size()); });
     for (const OutstandingItem& item : items)
         entries.push_back(item.Entry);
     return entries;

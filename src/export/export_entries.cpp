@@ -8,17 +8,6 @@
 #include <filesystem>
 
 namespace {
-EntryClass ClassOf(uint8_t kind) {
-    if (kind >= '0' && kind <= '9') return EntryClass::Check;
-    switch (kind) {
-    case 'D': return EntryClass::Deposit;
-    case 'S': return EntryClass::Service;
-    case 'M': return EntryClass::Machine;
-    case 'A': return EntryClass::Assign;
-    default: return EntryClass::Other;
-    }
-}
-
 std::string WithoutTrailingBlanks(std::string text) {
     while (!text.empty() && (text.back() == ' ' || text.back() == '\0'))
         text.pop_back();
@@ -26,7 +15,9 @@ std::string WithoutTrailingBlanks(std::string text) {
 }
 
 bool IsKindWord(const std::string& item) {
-    return item == "Deposit" || item == "Service" || item == "Machine" || item == "Assign";
+    for (const char* word : {DepositWord, ServiceWord, MachineWord, AssignWord})
+        if (item == WithoutTrailingBlanks(word)) return true;
+    return false;
 }
 } // namespace
 
@@ -42,9 +33,9 @@ std::vector<ExportedEntry> ExportedEntries(const DataFolder& folder, bool withDe
         if (x.Deleted) {
             // Deleting put the "*" before the Item text; the kind is the byte behind it.
             item.erase(0, 1);
-            x.Kind = item.empty() ? EntryClass::Other : ClassOf(uint8_t(item[0]));
+            x.Kind = item.empty() ? EntryClass::Other : ClassOfKind(uint8_t(item[0]));
         } else {
-            x.Kind = ClassOf(EntryKind(e));
+            x.Kind = ClassOfKind(EntryKind(e));
         }
         item = WithoutTrailingBlanks(item);
         if (!IsKindWord(item)) x.CheckNumber = Cp437ToUtf8(item);
@@ -52,7 +43,7 @@ std::vector<ExportedEntry> ExportedEntries(const DataFolder& folder, bool withDe
         x.Code = Cp437ToUtf8(e.Code.Text());
         if (ParseDateAtMonthEnd(e.Date.Text(), x.Date))
             x.StoredDate = Cp437ToUtf8(e.Date.Text());
-        else if (!ParseEntryDate(e.Date.Text(), x.Date))
+        else if (!StoredDay(e.Date.Text(), x.Date))
             throw ExportFailure{"entry " + std::to_string(x.Number) + " (\"" + x.Description +
                                 "\") has the date \"" + Cp437ToUtf8(e.Date.Text()) +
                                 "\", which is not a day of the calendar; correct it in qmx "

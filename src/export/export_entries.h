@@ -8,9 +8,6 @@
 #include <string>
 #include <vector>
 
-// By the byte at record offset 13, as qmx moves balances and reports.
-enum class EntryClass { Check, Deposit, Service, Machine, Assign, Other };
-
 struct ExportedEntry {
     int Number = 0;                      // from 1, in file order
     bool Deleted = false;                // marked with a leading "*"

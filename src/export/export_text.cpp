@@ -35,31 +35,6 @@ std::string Replaced(std::string text, char from, char to) {
     return text;
 }
 
-bool IsLeapYear(int year) {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-int DaysInMonth(int year, int month) {
-    static constexpr int Days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && IsLeapYear(year) ? 29 : Days[month - 1];
-}
-
-bool TwoDigits(std::string_view text, size_t at, int& value) {
-    char a = text[at], b = text[at + 1];
-    if (a < '0' || a > '9' || b < '0' || b > '9') return false;
-    value = (a - '0') * 10 + (b - '0');
-    return true;
-}
-
-// The numbers of "MM-DD-YY", the year 00-68 read as 20YY and 69-99 as 19YY; false for any
-// other shape.
-bool DateParts(std::string_view text, int& month, int& day, int& year) {
-    if (text.size() != 8 || text[2] != '-' || text[5] != '-') return false;
-    if (!TwoDigits(text, 0, month) || !TwoDigits(text, 3, day) || !TwoDigits(text, 6, year))
-        return false;
-    year += year <= 68 ? 2000 : 1900;
-    return true;
-}
 } // namespace
 
 double RoundCents(double cents) {
@@ -78,19 +53,12 @@ std::string CentsText(double cents) {
     return whole < 0 ? "-" + text : text;
 }
 
-bool ParseEntryDate(std::string_view text, CalendarDate& date) {
-    int month = 0, day = 0, year = 0;
-    if (!DateParts(text, month, day, year)) return false;
-    if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month)) return false;
-    date = {year, month, day};
-    return true;
-}
-
 bool ParseDateAtMonthEnd(std::string_view text, CalendarDate& date) {
-    int month = 0, day = 0, year = 0;
-    if (!DateParts(text, month, day, year)) return false;
-    if (month < 1 || month > 12 || day <= DaysInMonth(year, month) || day > 31) return false;
-    date = {year, month, DaysInMonth(year, month)};
+    CalendarDate parts;
+    if (!StoredDateParts(text, parts) || parts.Month < 1 || parts.Month > 12) return false;
+    int last = MonthLength(parts.Month, parts.Year);
+    if (parts.Day <= last || parts.Day > 31) return false;
+    date = {parts.Year, parts.Month, last};
     return true;
 }
 
@@ -100,14 +68,8 @@ CalendarDate DayBefore(CalendarDate date) {
         date.Month = 12;
         --date.Year;
     }
-    date.Day = DaysInMonth(date.Year, date.Month);
+    date.Day = MonthLength(date.Month, date.Year);
     return date;
-}
-
-std::string IsoDate(const CalendarDate& date) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.Year, date.Month, date.Day);
-    return text;
 }
 
 std::string AccountPart(std::string_view utf8, std::string_view placeholder) {

@@ -4,6 +4,8 @@
 // for a journal. Every function here gives text without control characters or line ends.
 #pragma once
 
+#include "records/stored_date.h"
+
 #include <string>
 #include <string_view>
 
@@ -13,21 +15,10 @@ std::string CentsText(double cents);
 // The whole number of cents an amount is shown as.
 double RoundCents(double cents);
 
-struct CalendarDate {
-    int Year = 0;
-    int Month = 0;
-    int Day = 0;
-    auto operator<=>(const CalendarDate&) const = default;
-};
-// "MM-DD-YY" as a real calendar date, the year 00-68 read as 20YY and 69-99 as 19YY;
-// false for any other text and for days the month does not have.
-bool ParseEntryDate(std::string_view text, CalendarDate& date);
 // A stored date whose day its month does not have (qmx's date field takes 02-30-26), as the
 // last day of that month; false for any other text, a real day among them.
 bool ParseDateAtMonthEnd(std::string_view text, CalendarDate& date);
 CalendarDate DayBefore(CalendarDate date);
-// "YYYY-MM-DD".
-std::string IsoDate(const CalendarDate& date);
 
 // A journal's account names end at two spaces and split at colons; a name part keeps its
 // words with one space between them, and an empty part is named by placeholder.

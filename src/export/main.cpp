@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <unistd.h>
 #include <vector>
 
@@ -26,13 +25,6 @@ const ProgramUsage Usage = {
 [[noreturn]] void Fail(int code, const std::string& message) {
     std::fprintf(stderr, "qmxexport: %s\n", message.c_str());
     std::exit(code);
-}
-
-CalendarDate Today() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
 void WriteAll(const std::string& text) {
@@ -88,8 +80,8 @@ int main(int argc, char** argv) {
         std::vector<DataFolder> folders;
         for (const std::string& dir : dirs)
             folders.push_back(ReadDataFolder(dir));
-        std::string out = format == "csv" ? CsvTable(folders, Today())
-                                          : LedgerJournal(folders, Today(), commodity);
+        std::string out = format == "csv" ? CsvTable(folders, SystemDate())
+                                          : LedgerJournal(folders, SystemDate(), commodity);
         for (DataFolder& folder : folders) {
             for (const std::string& warning : DateWarnings(folder))
                 folder.Warnings.push_back(warning);

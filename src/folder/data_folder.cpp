@@ -2,6 +2,7 @@
 #include "folder/data_folder.h"
 
 #include "platform/files.h"
+#include "records/qmx_files.h"
 #include "records/record_file.h"
 #include "records/run_error.h"
 
@@ -9,12 +10,6 @@
 #include <sys/stat.h>
 
 namespace {
-constexpr const char* SettingsFile = "qmxUSERS.DTA";
-constexpr const char* EntryFile = "qmxENTRY.DTA";
-constexpr const char* AccountFile = "qmxACCTS.DTA";
-constexpr const char* ExpenseFile = "qmxEXPEN.DTA";
-constexpr const char* IntentFile = "qmxINTENT.DTA";
-constexpr size_t ExpenseSlots = 250; // what qmx loads of a longer file
 
 struct HeldLock {
     DirectoryLock Lock;
@@ -39,12 +34,8 @@ template <typename Record> WholeFile<Record> ReadWhole(const std::string& name, 
     WholeFile<Record> whole;
     RecordFile file;
     OpenRecordFile(file, name, sizeof(Record), Access::ReadOnly);
-    struct stat st;
-    if (OsCalls.FStat(file.Fd, &st) == 0) whole.Bytes = st.st_size;
-    whole.Records.reserve(size_t(RecordCount(file)) + room);
-    whole.Records.resize(size_t(RecordCount(file)));
-    if (!whole.Records.empty())
-        ReadRecords(file, 0, int32_t(whole.Records.size()), whole.Records.data());
+    whole.Bytes = FileSize(file);
+    whole.Records = ReadAllRecords<Record>(file, room);
     CloseRecordFile(file);
     return whole;
 }
@@ -69,10 +60,10 @@ void RequireFile(const std::string& dir, const std::string& name) {
 } // namespace
 
 std::string DefaultDataDir() {
-    if (!FileExists(SettingsFile)) return "";
-    WholeFile<UserSettings> settings = ReadWhole<UserSettings>(SettingsFile);
+    if (!FileExists(QmxSettingsFile)) return "";
+    WholeFile<UserSettings> settings = ReadWhole<UserSettings>(QmxSettingsFile);
     if (settings.Records.empty())
-        Refuse(std::string(SettingsFile) + " is damaged: it holds " +
+        Refuse(std::string(QmxSettingsFile) + " is damaged: it holds " +
                std::to_string(settings.Bytes) + " bytes, the settings take " +
                std::to_string(sizeof(UserSettings)));
     return settings.Records[0].DataPath.Text();
@@ -94,9 +85,9 @@ DataFolder ReadDataFolder(const std::string& dir) {
     // the two, they would not agree.
     HeldLock held;
     LockDataFolder(dir, held.Lock);
-    if (FileExists(FileInDirectory(dir, IntentFile)))
+    if (FileExists(FileInDirectory(dir, QmxIntentFile)))
         Refuse(Where(dir) + " holds a change that qmx did not finish (" +
-               ShownText(FileInDirectory(dir, IntentFile)) +
+               ShownText(FileInDirectory(dir, QmxIntentFile)) +
                "); start qmx there once to complete it");
     return ReadLockedDataFolder(dir);
 }
@@ -104,9 +95,9 @@ DataFolder ReadDataFolder(const std::string& dir) {
 DataFolder ReadLockedDataFolder(const std::string& dir, size_t entryRoom) {
     DataFolder folder;
     folder.Dir = dir;
-    std::string entries = FileInDirectory(dir, EntryFile);
-    std::string account = FileInDirectory(dir, AccountFile);
-    std::string expenses = FileInDirectory(dir, ExpenseFile);
+    std::string entries = FileInDirectory(dir, QmxEntryFile);
+    std::string account = FileInDirectory(dir, QmxAccountFile);
+    std::string expenses = FileInDirectory(dir, QmxExpenseFile);
     RequireFile(dir, entries);
     RequireFile(dir, account);
     RequireFile(dir, expenses);
@@ -123,11 +114,12 @@ DataFolder ReadLockedDataFolder(const std::string& dir, size_t entryRoom) {
 
     WholeFile<ExpenseDef> expenseFile = ReadWhole<ExpenseDef>(expenses);
     WarnOfPartialRecord(folder, expenses, expenseFile, "definition");
-    if (expenseFile.Records.size() > ExpenseSlots) {
+    if (expenseFile.Records.size() > size_t(ExpenseSlots)) {
         folder.Warnings.push_back(ShownText(expenses) + " holds " +
                                   std::to_string(expenseFile.Records.size()) +
-                                  " definitions; qmx reads the first 250, and so does the export");
-        expenseFile.Records.resize(ExpenseSlots);
+                                  " definitions; qmx reads the first " +
+                                  std::to_string(ExpenseSlots) + ", and so does the export");
+        expenseFile.Records.resize(size_t(ExpenseSlots));
     }
     folder.Definitions = std::move(expenseFile.Records);
     return folder;

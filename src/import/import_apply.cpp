@@ -4,27 +4,23 @@
 #include "import/import_ids.h"
 #include "platform/files.h"
 #include "records/change_intent.h"
+#include "records/qmx_files.h"
 #include "records/record_file.h"
 
 namespace {
-constexpr const char* EntryFile = "qmxENTRY.DTA";
-
 // The bytes past the whole records of the entry file, which qmx never reads.
 std::vector<uint8_t> PartialRecord(const std::string& name, size_t& records) {
     RecordFile file;
-    OpenRecordFile(file, name, 1, Access::ReadOnly);
-    int32_t size = RecordCount(file);
-    records = size_t(size) / sizeof(EntryRec);
-    std::vector<uint8_t> tail(size_t(size) % sizeof(EntryRec));
-    if (!tail.empty())
-        ReadRecords(file, size - int32_t(tail.size()), int32_t(tail.size()), tail.data());
+    OpenRecordFile(file, name, sizeof(EntryRec), Access::ReadOnly);
+    records = size_t(RecordCount(file));
+    std::vector<uint8_t> tail = ReadPartialRecord(file);
     CloseRecordFile(file);
     return tail;
 }
 } // namespace
 
 void ApplyImport(const std::string& dir, const ImportPlan& plan) {
-    std::string entries = FileInDirectory(dir, EntryFile);
+    std::string entries = FileInDirectory(dir, QmxEntryFile);
     ImportChange change{{reinterpret_cast<const uint8_t*>(plan.Entries.data()),
                          plan.Entries.size() * sizeof(EntryRec)},
                         plan.Account,

@@ -151,10 +151,6 @@ ImportRecord ParseImportRecord(std::string_view text, const std::string& name) {
 ImportRecord ReadImportRecord(const std::string& dir) {
     std::string name = ImportRecordFileName(dir);
     if (!DataFileExists(name)) return {};
-    RecordFile file;
-    OpenRecordFile(file, name, 1, Access::ReadOnly);
-    std::string text(size_t(RecordCount(file)), '\0');
-    if (!text.empty()) ReadRecords(file, 0, int32_t(text.size()), text.data());
-    CloseRecordFile(file);
-    return ParseImportRecord(text, name);
+    std::vector<uint8_t> bytes = ReadFileContents(name);
+    return ParseImportRecord({reinterpret_cast<const char*>(bytes.data()), bytes.size()}, name);
 }

@@ -15,9 +15,7 @@
 #include <unordered_map>
 
 namespace {
-constexpr size_t MaxEntries = 32767;           // record numbers are 16-bit signed
-constexpr int64_t MaxCents = int64_t(1) << 40; // the whole cents a Real6 holds exactly
-constexpr size_t CheckDigits = 8;              // the register's Item
+constexpr size_t CheckDigits = 8; // the register's Item
 
 bool Deleted(const EntryRec& e) {
     return EntryKind(e) == DeletedMark;
@@ -58,10 +56,10 @@ std::optional<int64_t> ItemCheck(const EntryRec& e) {
 // The amount of a balance-moving entry as the signed cents of a statement line; none for an
 // entry that moves no balance or is no whole number of cents.
 std::optional<int64_t> EffectCents(const EntryRec& e) {
-    uint8_t kind = EntryKind(e);
-    bool moves = kind == 'D' || kind == 'S' || kind == 'M' || (kind >= '0' && kind <= '9');
+    EntryClass kind = ClassOfKind(EntryKind(e));
+    bool moves = kind != EntryClass::Assign && kind != EntryClass::Other;
     double effect = EntryEffect(e);
-    if (!moves || std::abs(effect) > double(MaxCents) || effect != std::floor(effect))
+    if (!moves || std::abs(effect) > double(MaxExactCents) || effect != std::floor(effect))
         return std::nullopt;
     return int64_t(effect);
 }
@@ -73,10 +71,10 @@ std::optional<int64_t> EffectCents(const EntryRec& e) {
 // What a register can hold of each line, checked before anything is planned.
 void CheckLines(const Statement& statement) {
     for (const StatementLine& line : statement.Lines) {
-        if (line.Cents > MaxCents || line.Cents < -MaxCents)
+        if (line.Cents > MaxExactCents || line.Cents < -MaxExactCents)
             Refuse(line, "the amount " + MoneyText(line.Cents) +
                              " is more than a register amount holds exactly (" +
-                             MoneyText(MaxCents) + ")");
+                             MoneyText(MaxExactCents) + ")");
         if (!IsCalendarDay(line.Posted))
             Refuse(line,
                    "the posted day " + IsoDate(line.Posted) + " is not a day of the calendar");
@@ -230,9 +228,9 @@ class Planner {
         int64_t bestDistance = 0;
         for (int n : found->second) {
             const EntryRec& e = plan_.Entries[size_t(n)];
-            std::optional<PostedDay> day = RegisterDay(e.Date.View());
-            if (IsCleared(e) || !day) continue;
-            int64_t distance = std::abs(DayNumber(*day) - posted);
+            PostedDay day;
+            if (IsCleared(e) || !StoredDay(e.Date.View(), day)) continue;
+            int64_t distance = std::abs(DayNumber(day) - posted);
             if (distance > days_ || (best >= 0 && distance >= bestDistance)) continue;
             best = n;
             bestDistance = distance;
@@ -247,7 +245,7 @@ class Planner {
         EntryRec e{};
         AccountRec& account = plan_.Account;
         if (credit) {
-            e.Item.Set("Deposit ");
+            e.Item.Set(DepositWord);
         } else if (!line.CheckNumber.empty()) {
             std::string number = CheckKey(line.CheckNumber);
             e.Item.Set(number);
@@ -255,13 +253,13 @@ class Planner {
             double next = std::stod(number) + 1;
             if (next > RealValue(account.NextCheck)) account.NextCheck = ToReal6(next);
         } else if (line.Kind == BankKind::Fee || line.Kind == BankKind::ServiceCharge) {
-            e.Item.Set("Service ");
+            e.Item.Set(ServiceWord);
         } else {
             // ATM and cash withdrawals, and every other debit without a check: the register's
             // kind for money out of the account that is no check.
-            e.Item.Set("Machine ");
+            e.Item.Set(MachineWord);
         }
-        e.Date.Set(RegisterDate(line.Posted));
+        e.Date.Set(StoredDateText(line.Posted));
         e.Description.Set(RegisterDescription(line.Payee));
         e.Amount = ToReal6(double(credit ? line.Cents : -line.Cents));
         e.Code.Set(CodeFor(line, e));
@@ -335,7 +333,7 @@ ImportPlan PlanImport(std::vector<EntryRec> entries, const AccountRec& account,
         plan.Lines.push_back(planner.Plan(line, *section));
     // An account is recorded with the first transaction taken from its statements.
     if (newAccount && section->Ids.empty()) plan.Record.Accounts.erase(section);
-    if (plan.Entries.size() > before && plan.Entries.size() > MaxEntries)
+    if (plan.Entries.size() > before && plan.Entries.size() > size_t(MaxEntries))
         throw ImportRefusal{"the import adds " + std::to_string(plan.Entries.size() - before) +
                             " entries to the register's " + std::to_string(before) +
                             ", and a register holds at most 32,767 (F9 in qmx sorts out the "

@@ -97,7 +97,7 @@ std::string ImportTable(const Statement& statement, const ImportPlan& plan) {
             if (planned.Outcome != section.Outcome) continue;
             const StatementLine& line = statement.Lines[i];
             table += "  ";
-            table += RegisterDate(line.Posted);
+            table += StoredDateText(line.Posted);
             table += "  ";
             AppendMoney(table, line.Cents, 14);
             table += "  ";

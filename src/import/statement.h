@@ -2,6 +2,8 @@
 // export), and the rules file that says how to read a CSV and which code a new entry gets.
 #pragma once
 
+#include "platform/calendar_date.h"
+
 #include <cstdint>
 #include <optional>
 #include <regex>
@@ -14,12 +16,7 @@ struct StatementFailure {
 };
 
 // The day the bank posted a transaction, as the statement states it.
-struct PostedDay {
-    int Year = 0; // e.g. 2026
-    int Month = 0;
-    int Day = 0;
-    bool operator==(const PostedDay&) const = default;
-};
+using PostedDay = CalendarDate;
 
 // The bank's own kind of a transaction (OFX TRNTYPE); a CSV line is a Credit or a Debit
 // by its sign, a Check when it has a check number.

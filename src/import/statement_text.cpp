@@ -3,6 +3,7 @@
 
 #include "import/import_text.h"
 #include "import/statement.h"
+#include "records/records.h"
 #include "records/run_error.h"
 
 #include <cerrno>
@@ -54,7 +55,7 @@ CentsReading ReadCents(std::string_view text, char decimalMark, bool roundToCent
     int64_t whole = 0;
     int digits = 0;
     for (; at < number.size() && IsDigit(number[at]); ++at, ++digits)
-        if (whole <= LargestStatementCents) whole = whole * 10 + (number[at] - '0');
+        if (whole <= MaxExactCents) whole = whole * 10 + (number[at] - '0');
     int64_t cents = 0;
     if (at < number.size() && number[at] == decimalMark) {
         int decimals = 0;
@@ -71,8 +72,8 @@ CentsReading ReadCents(std::string_view text, char decimalMark, bool roundToCent
         digits += decimals;
     }
     if (digits == 0 || at != number.size()) return {0, "is not a number"};
-    if (whole > LargestStatementCents / 100 + 1) return {0, "is larger than qmx holds exactly"};
+    if (whole > MaxExactCents / 100 + 1) return {0, "is larger than qmx holds exactly"};
     cents += whole * 100;
-    if (cents > LargestStatementCents) return {0, "is larger than qmx holds exactly"};
+    if (cents > MaxExactCents) return {0, "is larger than qmx holds exactly"};
     return {negative ? -cents : cents, ""};
 }

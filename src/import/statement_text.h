@@ -5,10 +5,6 @@
 #include <string>
 #include <string_view>
 
-// The largest amount in cents that qmx stores exactly: a Real6 has 40 significant bits, so
-// whole cents beyond 2^40 (10,995,116,277.76) would be stored rounded.
-constexpr int64_t LargestStatementCents = int64_t(1) << 40;
-
 // The bytes of the file. Throws StatementFailure naming it when it cannot be read.
 std::string ReadStatementText(const std::string& path);
 

@@ -3,9 +3,12 @@
 // The program draws into VideoRam, the 25 x 80 cell array that stands for the PC's
 // text screen, and reads the PC key byte stream. Two hosts implement these functions
 // and are chosen at link time: the terminal host (ncursesw, the real program) and the
-// scripted host (tests and benchmarks). The host presents VideoRam lazily, when the
-// program waits for a key or pauses, so a full redraw costs one presentation.
+// scripted host (tests and benchmarks); the programs without a screen define HostExit
+// alone (see there). The host presents VideoRam lazily, when the program waits for a key
+// or pauses, so a full redraw costs one presentation.
 #pragma once
+
+#include "platform/calendar_date.h"
 
 #include <cstdint>
 #include <string>
@@ -47,12 +50,7 @@ void HostStartTone(int hz);
 void HostStopTone();
 void HostPause(int ms);
 
-struct HostDate {
-    int Year; // e.g. 2026
-    int Month;
-    int Day;
-};
-HostDate HostToday();
+CalendarDate HostToday();
 
 // Free memory in bytes, for the window stack's save areas.
 uint64_t HostFreeMemory();
@@ -70,4 +68,11 @@ bool HostPrintJob(int port, const std::string& bytes);
 
 // Ends the program: restores the terminal, writes message (if any) on its own line
 // after the screen is given back, and exits with code. Never returns.
+//
+// A run-time error of the record layer ends the program through it too, so every program
+// defines it, and these five are all: terminal_host.cpp (qmx) and scripted_host.cpp (tests
+// and benchmarks, where it throws), and, without the rest of the seam, convert/main.cpp
+// (qmxconv: the report below its lines on the console), export/main.cpp and import/main.cpp
+// (qmxexport and qmximport: the report on standard error, with the exit code 1 of their
+// other failures).
 [[noreturn]] void HostExit(int code, const std::string& message = "");

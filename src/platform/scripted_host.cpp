@@ -15,7 +15,7 @@ std::vector<ToneEvent> ScriptTones;
 uint64_t ScriptClockMs = 0;
 int ScriptBells = 0;
 bool ScriptTypeAhead = false;
-HostDate ScriptDate = {2026, 12, 22};
+CalendarDate ScriptDate = {2026, 12, 22};
 int ScriptScreenRows = ScreenRows;
 bool ScriptKeepPresented = false;
 std::vector<std::string> ScriptPresented;
@@ -150,7 +150,7 @@ void HostPause(int ms) {
     if (ms > 0) ScriptClockMs += uint64_t(ms);
 }
 
-HostDate HostToday() {
+CalendarDate HostToday() {
     return ScriptDate;
 }
 

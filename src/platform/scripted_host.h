@@ -36,10 +36,10 @@ struct ToneEvent {
     uint64_t AtMs; // virtual time
 };
 extern std::vector<ToneEvent> ScriptTones;
-extern uint64_t ScriptClockMs; // advanced by pauses
-extern int ScriptBells;        // starts of a sound after silence
-extern HostDate ScriptDate;    // what HostToday returns
-extern int ScriptScreenRows;   // what HostScreenRows returns
+extern uint64_t ScriptClockMs;  // advanced by pauses
+extern int ScriptBells;         // starts of a sound after silence
+extern CalendarDate ScriptDate; // what HostToday returns
+extern int ScriptScreenRows;    // what HostScreenRows returns
 // While set, each HostPresent keeps the screen's 25 rows, joined, in ScriptPresented.
 extern bool ScriptKeepPresented;
 extern std::vector<std::string> ScriptPresented;

@@ -333,12 +333,12 @@ void DecodeInput() {
     InputLength -= at;
 }
 
-// Waits up to timeoutMs (-1: without limit) for the terminal to send something and
-// reads it. The end and resize signals are blocked except inside ppoll, so one that
-// arrives just before the wait still cuts it short.
 // The coarse clock's reading at the last look at the terminal that did not wait.
 int64_t LastPollTick = -1;
 
+// Waits up to timeoutMs (-1: without limit) for the terminal to send something and
+// reads it. The end and resize signals are blocked except inside ppoll, so one that
+// arrives just before the wait still cuts it short.
 void ReadTerminal(int timeoutMs) {
     pollfd p{STDIN_FILENO, POLLIN, 0};
     int ready = 0;
@@ -578,11 +578,8 @@ void HostPause(int ms) {
     }
 }
 
-HostDate HostToday() {
-    time_t now = time(nullptr);
-    struct tm local {};
-    localtime_r(&now, &local);
-    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+CalendarDate HostToday() {
+    return SystemDate();
 }
 
 uint64_t HostFreeMemory() {

@@ -18,7 +18,6 @@
 #include "screen/video.h"
 
 #include <algorithm>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -169,14 +168,7 @@ bool MarkItems(OutstandingList& items) {
 // a failure or a crash while they are written leaves every mark or none.
 void WriteMarks(const OutstandingList& items) {
     ShowPrompt("Updating disk files please wait..", WarningColours);
-    int32_t records = RecordCount(EntryFile);
-    std::vector<EntryRec> entries;
-    try {
-        entries.resize(size_t(records));
-    } catch (const std::bad_alloc&) {
-        RunError(203, "Reconcile");
-    }
-    if (records > 0) ReadRecords(EntryFile, 0, records, entries.data());
+    std::vector<EntryRec> entries = ReadAllRecords<EntryRec>(EntryFile);
     for (const OutstandingItem& item : items)
         entries[size_t(item.RecordNumber.Get())] = item.Entry;
     ReplaceEntryFile(entries);

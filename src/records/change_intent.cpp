@@ -7,6 +7,7 @@
 #include "records/change_intent.h"
 
 #include "platform/files.h"
+#include "records/qmx_files.h"
 #include "records/record_file.h"
 
 #include <algorithm>
@@ -14,10 +15,6 @@
 #include <cstring>
 
 namespace {
-constexpr const char* EntryFile = "qmxENTRY.DTA";
-constexpr const char* AccountFile = "qmxACCTS.DTA";
-constexpr const char* ImportFile = "qmxIMPORT.DTA";
-
 constexpr uint8_t ChangeMagic[4] = {'Q', 'M', 'X', 'I'};
 constexpr uint8_t ConversionMagic[4] = {'Q', 'M', 'X', 'C'};
 constexpr uint8_t ImportMagic[4] = {'Q', 'M', 'X', 'M'};
@@ -112,21 +109,12 @@ template <typename Intent> void WriteIntent(const std::string& dir, const Intent
 }
 
 // Reads the intent as an Intent when the file holds one whole.
-template <typename Intent> bool Whole(const std::vector<uint8_t>& bytes, Intent& intent) {
+template <typename Intent> bool ReadWholeIntent(const std::vector<uint8_t>& bytes, Intent& intent) {
     Checked<Intent> file;
     if (bytes.size() != sizeof file) return false;
     std::memcpy(&file, bytes.data(), sizeof file);
     intent = file.Body;
     return GetLE<uint32_t>(file.Check) == Hash32(&intent, sizeof intent);
-}
-
-std::vector<uint8_t> ContentsOf(const std::string& name) {
-    RecordFile file;
-    OpenRecordFile(file, name, 1, Access::ReadOnly);
-    std::vector<uint8_t> bytes(size_t(RecordCount(file)));
-    if (!bytes.empty()) ReadRecords(file, 0, int32_t(bytes.size()), bytes.data());
-    CloseRecordFile(file);
-    return bytes;
 }
 
 int32_t FileBytes(const std::string& name) {
@@ -176,8 +164,8 @@ bool SameAccount(const AccountRec& a, const AccountRec& b) {
 // The entry file's length and the account record are those the change was made for, or
 // those it leaves: then writing both records again finishes it, or changes nothing.
 void CompleteChange(const std::string& dir, const ChangeIntent& intent) {
-    std::string entries = FileInDirectory(dir, EntryFile);
-    std::string account = FileInDirectory(dir, AccountFile);
+    std::string entries = FileInDirectory(dir, QmxEntryFile);
+    std::string account = FileInDirectory(dir, QmxAccountFile);
     AccountRec now;
     if (!FileExists(entries) || !FileExists(account) || !ReadAccountRecord(account, now)) return;
     int64_t before = GetLE<uint32_t>(intent.EntryFileBytes);
@@ -196,7 +184,7 @@ void CompleteChange(const std::string& dir, const ChangeIntent& intent) {
 void CompleteConversion(const std::string& dir, const ConversionIntent& intent) {
     std::string entries = FileInDirectory(dir, intent.EntryFile.Text());
     if (!FileExists(entries)) return;
-    std::vector<uint8_t> bytes = ContentsOf(entries);
+    std::vector<uint8_t> bytes = ReadFileContents(entries);
     if (bytes.size() != GetLE<uint32_t>(intent.EntryFileBytes) ||
         Hash64(bytes.data(), bytes.size()) != GetLE<uint64_t>(intent.EntryFileHash))
         return;
@@ -208,9 +196,9 @@ void CompleteConversion(const std::string& dir, const ConversionIntent& intent) 
 // was never replaced, and the old files stand.
 void CompleteImportIfInPlace(const std::string& dir, const ImportIntentHead& head,
                              const ImportChange& change) {
-    std::string entries = FileInDirectory(dir, EntryFile);
-    if (!FileExists(entries) || !FileExists(FileInDirectory(dir, AccountFile))) return;
-    std::vector<uint8_t> bytes = ContentsOf(entries);
+    std::string entries = FileInDirectory(dir, QmxEntryFile);
+    if (!FileExists(entries) || !FileExists(FileInDirectory(dir, QmxAccountFile))) return;
+    std::vector<uint8_t> bytes = ReadFileContents(entries);
     if (bytes.size() != GetLE<uint32_t>(head.EntryFileBytes) ||
         Hash64(bytes.data(), bytes.size()) != GetLE<uint64_t>(head.EntryFileHash))
         return;
@@ -219,7 +207,7 @@ void CompleteImportIfInPlace(const std::string& dir, const ImportIntentHead& hea
 } // namespace
 
 std::string IntentFileName(const std::string& dir) {
-    return FileInDirectory(dir, "qmxINTENT.DTA");
+    return FileInDirectory(dir, QmxIntentFile);
 }
 
 void WriteChangeIntent(const std::string& dir, int n, const EntryRec& entry,
@@ -229,9 +217,10 @@ void WriteChangeIntent(const std::string& dir, int n, const EntryRec& entry,
     intent.Entry.Set(n);
     intent.NewEntry = entry;
     intent.NewAccount = account;
-    PutLE(intent.EntryFileBytes, uint32_t(FileBytes(FileInDirectory(dir, EntryFile))));
+    PutLE(intent.EntryFileBytes, uint32_t(FileBytes(FileInDirectory(dir, QmxEntryFile))));
     RecordFile file;
-    OpenRecordFile(file, FileInDirectory(dir, AccountFile), sizeof(AccountRec), Access::ReadOnly);
+    OpenRecordFile(file, FileInDirectory(dir, QmxAccountFile), sizeof(AccountRec),
+                   Access::ReadOnly);
     ReadRecord(file, 0, &intent.OldAccount);
     CloseRecordFile(file);
     WriteIntent(dir, intent);
@@ -250,7 +239,7 @@ void WriteConversionIntent(const std::string& dir, const Conversion& conversion)
 }
 
 std::string ImportRecordFileName(const std::string& dir) {
-    return FileInDirectory(dir, ImportFile);
+    return FileInDirectory(dir, QmxImportFile);
 }
 
 void WriteImportIntent(const std::string& dir, const ImportChange& change) {
@@ -269,7 +258,7 @@ void WriteImportIntent(const std::string& dir, const ImportChange& change) {
 }
 
 void CompleteImport(const std::string& dir, const ImportChange& change) {
-    WriteAndSync(FileInDirectory(dir, AccountFile), sizeof(AccountRec), 0, &change.Account);
+    WriteAndSync(FileInDirectory(dir, QmxAccountFile), sizeof(AccountRec), 0, &change.Account);
     ReplaceFileContents(ImportRecordFileName(dir), change.ImportRecord.data(),
                         change.ImportRecord.size());
 }
@@ -294,9 +283,10 @@ void SettlePendingIntent(const std::string& dir) {
     ConversionIntent conversion;
     ImportIntentHead importHead;
     ImportChange import;
-    if (Whole(bytes, change) && std::memcmp(change.Magic, ChangeMagic, 4) == 0)
+    if (ReadWholeIntent(bytes, change) && std::memcmp(change.Magic, ChangeMagic, 4) == 0)
         CompleteChange(dir, change);
-    else if (Whole(bytes, conversion) && std::memcmp(conversion.Magic, ConversionMagic, 4) == 0)
+    else if (ReadWholeIntent(bytes, conversion) &&
+             std::memcmp(conversion.Magic, ConversionMagic, 4) == 0)
         CompleteConversion(dir, conversion);
     else if (WholeImport(bytes, importHead, import))
         CompleteImportIfInPlace(dir, importHead, import);

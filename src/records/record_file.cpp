@@ -5,6 +5,7 @@
 #include "records/record_file.h"
 
 #include "platform/files.h"
+#include "records/qmx_files.h"
 #include "records/run_error.h"
 
 #include <algorithm>
@@ -25,8 +26,11 @@ struct NewFile {
 // A failure removes these, so that nothing half-made is left behind.
 std::vector<NewFile> FilesInFlight;
 
-[[noreturn]] void Fail(const std::string& operation, const std::string& name, int fallback) {
-    int code = DosErrorFor(errno, fallback);
+// Ends the program for operation on the file name: the DOS number of the system's error, or
+// dosError when the table has none (osError 0 is no system error, as a read past the end).
+[[noreturn]] void Fail(const std::string& operation, const std::string& name, int osError,
+                       int dosError) {
+    int code = DosErrorFor(osError, dosError);
     for (const NewFile& file : FilesInFlight)
         OsCalls.Unlink(file.Fresh.c_str());
     FilesInFlight.clear();
@@ -42,66 +46,59 @@ std::string DirectoryOf(const std::string& path) {
 // DOS tells a missing directory (path not found) from a missing file; a directory
 // reached through a dangling link is missing too.
 [[noreturn]] void FailOpen(const std::string& operation, const std::string& name,
-                           const std::string& path, int fallback) {
-    if (errno == EISDIR) Fail(operation, name + " (a directory)", 5);
-    if (errno == ENOENT) {
+                           const std::string& path, int osError, int dosError) {
+    if (osError == EISDIR) Fail(operation, name + " (a directory)", EISDIR, 5);
+    if (osError == ENOENT) {
         struct stat st;
         if (OsCalls.Stat(DirectoryOf(path).c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-            errno = ENOTDIR;
-        else
-            errno = ENOENT;
+            osError = ENOTDIR;
     }
-    Fail(operation, name, fallback);
+    Fail(operation, name, osError, dosError);
 }
 
 // Only a regular file holds records; waiting on a FIFO or a device would hang the
 // program before anything is drawn.
 [[noreturn]] void FailNotRegular(const std::string& name, const struct stat& st) {
     bool directory = S_ISDIR(st.st_mode);
-    errno = directory ? EISDIR : EINVAL;
-    Fail("open", name + (directory ? " (a directory)" : " (not a regular file)"), 5);
+    Fail("open", name + (directory ? " (a directory)" : " (not a regular file)"),
+         directory ? EISDIR : EINVAL, 5);
 }
 
 void RequireOpen(const RecordFile& f, const char* operation) {
-    if (f.Fd < 0) {
-        errno = EBADF;
-        Fail(operation, f.Name.empty() ? "(unnamed)" : f.Name, 103);
-    }
+    if (f.Fd < 0) Fail(operation, f.Name.empty() ? "(unnamed)" : f.Name, EBADF, 103);
 }
 
-// Writes all bytes at offset at; false with errno set when the system refuses.
-bool WriteAll(int fd, const void* bytes, size_t size, off_t at) {
+// Writes all bytes at offset at: 0, or the system's error when it refuses.
+int WriteAll(int fd, const void* bytes, size_t size, off_t at) {
     const char* p = static_cast<const char*>(bytes);
     while (size > 0) {
         ssize_t n = OsCalls.PWrite(fd, p, size, at);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = ENOSPC;
-            return false;
-        }
+        if (n == 0) return ENOSPC;
+        if (n < 0) return errno;
         p += n;
         size -= size_t(n);
         at += n;
     }
-    return true;
+    return 0;
 }
 
-bool Sync(int fd) {
-    // A file system that cannot sync this file (EINVAL) has nothing more to do for it.
-    return OsCalls.FDataSync(fd) == 0 || errno == EINVAL;
+// 0, or the system's error; a file system that cannot sync this file (EINVAL) has nothing
+// more to do for it.
+int Sync(int fd) {
+    return OsCalls.FDataSync(fd) == 0 || errno == EINVAL ? 0 : errno;
 }
 
 } // namespace
 
 void SyncDirectory(const std::string& path) {
     int dirFd = OsCalls.Open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-    if (dirFd < 0) Fail("flush", path, 101);
+    if (dirFd < 0) Fail("flush", path, errno, 101);
     // A file system that cannot sync a directory (EINVAL) has nothing more to do for it.
     if (OsCalls.FSync(dirFd) != 0 && errno != EINVAL) {
         int error = errno;
         OsCalls.Close(dirFd);
-        errno = error;
-        Fail("flush", path, 101);
+        Fail("flush", path, error, 101);
     }
     OsCalls.Close(dirFd);
 }
@@ -112,9 +109,9 @@ void OpenRecordFile(RecordFile& f, const std::string& name, int recSize, Access 
     int flags = (access == Access::ReadOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NONBLOCK;
     std::string path = HostPath(name);
     int fd = OsCalls.Open(path.c_str(), flags, 0);
-    if (fd < 0) FailOpen("open", name, path, 2);
+    if (fd < 0) FailOpen("open", name, path, errno, 2);
     struct stat st;
-    if (OsCalls.FStat(fd, &st) != 0) Fail("open", name, 2);
+    if (OsCalls.FStat(fd, &st) != 0) Fail("open", name, errno, 2);
     if (!S_ISREG(st.st_mode)) {
         OsCalls.Close(fd);
         FailNotRegular(name, st);
@@ -122,11 +119,34 @@ void OpenRecordFile(RecordFile& f, const std::string& name, int recSize, Access 
     f.Fd = fd;
 }
 
-int32_t RecordCount(const RecordFile& f) {
-    RequireOpen(f, "size");
+namespace {
+int64_t SizeOf(const RecordFile& f, const char* operation) {
+    RequireOpen(f, operation);
     struct stat st;
-    if (OsCalls.FStat(f.Fd, &st) != 0) Fail("size", f.Name, 100);
-    int64_t count = int64_t(st.st_size) / f.RecSize;
+    if (OsCalls.FStat(f.Fd, &st) != 0) Fail(operation, f.Name, errno, 100);
+    return int64_t(st.st_size);
+}
+
+// Reads size bytes at offset at; bytes not wholly in the file are error 100.
+void ReadBytes(const RecordFile& f, off_t at, size_t size, void* bytes) {
+    char* p = static_cast<char*>(bytes);
+    while (size > 0) {
+        ssize_t got = OsCalls.PRead(f.Fd, p, size, at);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) Fail("read", f.Name, got == 0 ? 0 : errno, 100); // 0: past the end
+        p += got;
+        size -= size_t(got);
+        at += got;
+    }
+}
+} // namespace
+
+int64_t FileSize(const RecordFile& f) {
+    return SizeOf(f, "size");
+}
+
+int32_t RecordCount(const RecordFile& f) {
+    int64_t count = FileSize(f) / f.RecSize;
     return count > INT32_MAX ? INT32_MAX : int32_t(count);
 }
 
@@ -137,30 +157,30 @@ void ReadRecord(const RecordFile& f, int32_t n, void* record) {
 void WriteRecord(const RecordFile& f, int32_t n, const void* record) {
     RequireOpen(f, "write");
     struct stat st;
-    if (OsCalls.FStat(f.Fd, &st) != 0) Fail("write", f.Name, 101);
-    if (WriteAll(f.Fd, record, size_t(f.RecSize), off_t(n) * f.RecSize)) return;
+    if (OsCalls.FStat(f.Fd, &st) != 0) Fail("write", f.Name, errno, 101);
+    int error = WriteAll(f.Fd, record, size_t(f.RecSize), off_t(n) * f.RecSize);
+    if (error == 0) return;
     // A record cut short by a full disk would be read back as a torn entry.
-    int error = errno;
     OsCalls.FTruncate(f.Fd, st.st_size);
-    errno = error;
-    Fail("write", f.Name, 101);
+    Fail("write", f.Name, error, 101);
 }
 
 void TruncateRecords(const RecordFile& f, int32_t count) {
     RequireOpen(f, "truncate");
-    if (OsCalls.FTruncate(f.Fd, off_t(count) * f.RecSize) != 0) Fail("truncate", f.Name, 101);
+    if (OsCalls.FTruncate(f.Fd, off_t(count) * f.RecSize) != 0)
+        Fail("truncate", f.Name, errno, 101);
 }
 
 void SyncRecordFile(const RecordFile& f) {
     RequireOpen(f, "flush");
-    if (!Sync(f.Fd)) Fail("flush", f.Name, 101);
+    if (int error = Sync(f.Fd)) Fail("flush", f.Name, error, 101);
 }
 
 void CloseRecordFile(RecordFile& f) {
     RequireOpen(f, "close");
     int fd = f.Fd;
     f.Fd = -1;
-    if (OsCalls.Close(fd) != 0 && errno != EINTR) Fail("close", f.Name, 101);
+    if (OsCalls.Close(fd) != 0 && errno != EINTR) Fail("close", f.Name, errno, 101);
 }
 
 namespace {
@@ -173,17 +193,13 @@ std::string LinkTarget(const std::string& name, std::string path) {
         char link[4096];
         ssize_t n = OsCalls.ReadLink(path.c_str(), link, sizeof link);
         if (n < 0 && (errno == EINVAL || errno == ENOENT)) return path; // not a link, or nothing
-        if (n < 0) Fail("open", name, 3);
-        if (size_t(n) == sizeof link) {
-            errno = ENAMETOOLONG;
-            Fail("open", name, 3);
-        }
+        if (n < 0) Fail("open", name, errno, 3);
+        if (size_t(n) == sizeof link) Fail("open", name, ENAMETOOLONG, 3);
         std::string to(link, size_t(n));
         std::string dir = DirectoryOf(path);
         path = to.front() == '/' ? to : (dir == "/" ? "" : dir) + "/" + to;
     }
-    errno = ELOOP;
-    Fail("open", name, 3);
+    Fail("open", name, ELOOP, 3);
 }
 
 // Creates path as a new file, never through a link and never over a file already there.
@@ -197,13 +213,14 @@ int CreateNew(const std::string& name, const std::string& path, int mode) {
         struct stat st;
         if (OsCalls.LStat(path.c_str(), &st) == 0) {
             if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) FailNotRegular(name + ".new", st);
-            if (OsCalls.Unlink(path.c_str()) != 0 && errno != ENOENT) Fail("create", name, 5);
+            if (OsCalls.Unlink(path.c_str()) != 0 && errno != ENOENT)
+                Fail("create", name, errno, 5);
         } else if (errno != ENOENT) {
-            Fail("create", name, 5);
+            Fail("create", name, errno, 5);
         }
         fd = OsCalls.Open(path.c_str(), flags, mode);
     }
-    if (fd < 0) FailOpen("create", name, path, 5);
+    if (fd < 0) FailOpen("create", name, path, errno, 5);
     return fd;
 }
 
@@ -213,10 +230,9 @@ struct Part {
 };
 
 // Writes parts one after another as a new file beside the file name reaches, synced. A
-// rewrite lands on a link's target and gives the new file the old one's mode, and its
-// owner and group where the system lets us; a new file gets the usual mode.
-// The new file takes the mode, owner and group of the file it replaces, or of likeFile (a
-// copy of that file) when one is named.
+// rewrite lands on a link's target. The new file takes the mode, and the owner and group
+// where the system lets us, of the file it replaces or of likeFile (of which it is a copy)
+// when one is named; any other new file gets the usual mode.
 void WriteBeside(const std::string& name, std::initializer_list<Part> parts, bool rewrite,
                  const std::string& likeFile = "") {
     std::string target = HostPath(name);
@@ -225,48 +241,44 @@ void WriteBeside(const std::string& name, std::initializer_list<Part> parts, boo
     if (rewrite) {
         target = LinkTarget(name, target);
         replacing = OsCalls.Stat(target.c_str(), &old) == 0;
-        if (!replacing && errno != ENOENT) Fail("open", name, 2);
+        if (!replacing && errno != ENOENT) Fail("open", name, errno, 2);
         // Renamed onto a directory the new file could only fail, and only once written.
         if (replacing && !S_ISREG(old.st_mode)) FailNotRegular(name, old);
     } else if (!likeFile.empty()) {
-        if (OsCalls.Stat(HostPath(likeFile).c_str(), &old) != 0) Fail("open", likeFile, 2);
+        if (OsCalls.Stat(HostPath(likeFile).c_str(), &old) != 0) Fail("open", likeFile, errno, 2);
         replacing = true;
     }
     std::string fresh = target + ".new";
     // Until it has the old mode the new file is readable by its owner alone.
     int fd = CreateNew(name, fresh, replacing ? 0600 : 0644);
     FilesInFlight.push_back({name, fresh, target});
-    auto fail = [&](const char* operation, int fallback) {
-        int error = errno;
+    auto fail = [&](const char* operation, int osError, int dosError) {
         OsCalls.Close(fd);
-        errno = error;
-        Fail(operation, name, fallback);
+        Fail(operation, name, osError, dosError);
     };
     if (replacing) {
         // Only the superuser may give a file away: the new file is then the user's own.
-        if (OsCalls.FChown(fd, old.st_uid, old.st_gid) != 0 && errno != EPERM) fail("chown", 5);
-        if (OsCalls.FChmod(fd, old.st_mode & 07777) != 0) fail("chmod", 5);
+        if (OsCalls.FChown(fd, old.st_uid, old.st_gid) != 0 && errno != EPERM)
+            fail("chown", errno, 5);
+        if (OsCalls.FChmod(fd, old.st_mode & 07777) != 0) fail("chmod", errno, 5);
     }
     off_t at = 0;
     for (const Part& part : parts) {
-        if (!WriteAll(fd, part.Bytes, part.Size, at)) fail("write", 101);
+        if (int error = WriteAll(fd, part.Bytes, part.Size, at)) fail("write", error, 101);
         at += off_t(part.Size);
     }
-    if (OsCalls.FSync(fd) != 0 && errno != EINVAL) fail("flush", 101);
-    if (OsCalls.Close(fd) != 0 && errno != EINTR) Fail("close", name, 101);
+    if (OsCalls.FSync(fd) != 0 && errno != EINVAL) fail("flush", errno, 101);
+    if (OsCalls.Close(fd) != 0 && errno != EINTR) Fail("close", name, errno, 101);
 }
 
 void CommitBeside(const std::string& name, bool replace) {
     auto file = std::find_if(FilesInFlight.begin(), FilesInFlight.end(),
                              [&](const NewFile& f) { return f.Name == name; });
-    if (file == FilesInFlight.end()) {
-        errno = ENOENT;
-        Fail("rename", name, 2);
-    }
+    if (file == FilesInFlight.end()) Fail("rename", name, ENOENT, 2);
     NewFile renamed = *file;
     int done = replace ? OsCalls.Rename(renamed.Fresh.c_str(), renamed.Target.c_str())
                        : OsCalls.RenameNoReplace(renamed.Fresh.c_str(), renamed.Target.c_str());
-    if (done != 0) Fail("rename", name, 5);
+    if (done != 0) Fail("rename", name, errno, 5);
     FilesInFlight.erase(file);
     SyncDirectory(renamed.Target);
 }
@@ -286,20 +298,7 @@ void ReplaceFileContents(const std::string& name, const void* bytes, size_t size
 }
 
 void ReplaceRecords(const RecordFile& f, const void* records, int32_t count) {
-    RequireOpen(f, "read");
-    struct stat st;
-    if (OsCalls.FStat(f.Fd, &st) != 0) Fail("read", f.Name, 100);
-    std::vector<char> tail(size_t(st.st_size % f.RecSize));
-    off_t at = st.st_size - off_t(tail.size());
-    for (size_t got = 0; got < tail.size();) {
-        ssize_t n = OsCalls.PRead(f.Fd, tail.data() + got, tail.size() - got, at + off_t(got));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = 0;
-            Fail("read", f.Name, 100);
-        }
-        got += size_t(n);
-    }
+    std::vector<uint8_t> tail = ReadPartialRecord(f);
     WriteBeside(f.Name, {{records, size_t(count) * size_t(f.RecSize)}, {tail.data(), tail.size()}},
                 true);
     CommitBeside(f.Name, true);
@@ -311,35 +310,31 @@ void CreateFileContents(const std::string& name, const void* bytes, size_t size)
 }
 
 void CopyFileContents(const std::string& from, const std::string& to) {
-    RecordFile file;
-    OpenRecordFile(file, from, 1, Access::ReadOnly);
-    std::vector<uint8_t> bytes(size_t(RecordCount(file)));
-    if (!bytes.empty()) ReadRecords(file, 0, int32_t(bytes.size()), bytes.data());
-    CloseRecordFile(file);
+    std::vector<uint8_t> bytes = ReadFileContents(from);
     WriteBeside(to, {{bytes.data(), bytes.size()}}, false, from);
     CommitBeside(to, false);
 }
 
 void RenameFile(const std::string& from, const std::string& to) {
     if (OsCalls.RenameNoReplace(HostPath(from).c_str(), HostPath(to).c_str()) != 0)
-        Fail("rename", from, 5);
+        Fail("rename", from, errno, 5);
 }
 
 void RemoveLeftoverFiles(const std::string& dataDir) {
     std::vector<std::string> leftovers;
     for (const char* file : QmxFileNames)
         leftovers.push_back(FileInDirectory(dataDir, file) + ".new");
-    leftovers.push_back("qmxUSERS.DTA.new"); // the settings live in the current directory
+    leftovers.push_back(std::string(QmxSettingsFile) + ".new"); // kept in the current directory
     for (const std::string& name : leftovers) {
         std::string removed;
         for (const std::string& path : HostPathsMatching(name)) {
             struct stat st;
             if (OsCalls.LStat(path.c_str(), &st) != 0) {
                 if (errno == ENOENT) continue;
-                Fail("erase", name, 5);
+                Fail("erase", name, errno, 5);
             }
             if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) continue;
-            if (OsCalls.Unlink(path.c_str()) != 0 && errno != ENOENT) Fail("erase", name, 5);
+            if (OsCalls.Unlink(path.c_str()) != 0 && errno != ENOENT) Fail("erase", name, errno, 5);
             removed = path;
         }
         if (!removed.empty()) SyncDirectory(removed);
@@ -350,7 +345,7 @@ void RemoveFile(const std::string& name) {
     std::string path = HostPath(name);
     if (OsCalls.Unlink(path.c_str()) != 0) {
         if (errno == ENOENT) return;
-        Fail("erase", name, 5);
+        Fail("erase", name, errno, 5);
     }
     SyncDirectory(path);
 }
@@ -360,7 +355,7 @@ bool LockDirectory(DirectoryLock& lock, const std::string& dosDir) {
     int fd = OsCalls.Open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR) return true;
-        Fail("open", dosDir, 3);
+        Fail("open", dosDir, errno, 3);
     }
     if (OsCalls.Flock(fd, LOCK_EX | LOCK_NB) != 0) {
         int error = errno;
@@ -368,10 +363,8 @@ bool LockDirectory(DirectoryLock& lock, const std::string& dosDir) {
         if (error == EWOULDBLOCK) return false;
         // A file system without locks cannot be shared safely either, but refusing every
         // start on it would leave the register unreachable.
-        if (error != ENOLCK && error != EINVAL && error != EOPNOTSUPP) {
-            errno = error;
-            Fail("lock", dosDir.empty() ? "." : dosDir, 5);
-        }
+        if (error != ENOLCK && error != EINVAL && error != EOPNOTSUPP)
+            Fail("lock", dosDir.empty() ? "." : dosDir, error, 5);
         return true;
     }
     lock.Fd = fd;
@@ -388,53 +381,49 @@ namespace {
 enum class Found { Nothing, File, Directory };
 
 // What stands under name: nothing, a regular file that can be read, or a directory.
-Found Look(const std::string& name) {
+Found WhatStandsAt(const std::string& name) {
     std::string path = HostPath(name);
     struct stat st;
     if (OsCalls.Stat(path.c_str(), &st) != 0) {
         if (errno == ENOENT || errno == ENOTDIR) return Found::Nothing;
-        Fail("open", name, 2);
+        Fail("open", name, errno, 2);
     }
     if (S_ISDIR(st.st_mode)) return Found::Directory;
     if (!S_ISREG(st.st_mode)) FailNotRegular(name, st);
     int fd = OsCalls.Open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0);
-    if (fd < 0) Fail("open", name, 2);
+    if (fd < 0) Fail("open", name, errno, 2);
     OsCalls.Close(fd);
     return Found::File;
 }
 } // namespace
 
 bool FileExists(const std::string& name) {
-    return Look(name) == Found::File;
+    return WhatStandsAt(name) == Found::File;
 }
 
 bool DataFileExists(const std::string& name) {
-    Found found = Look(name);
-    if (found == Found::Directory) {
-        errno = EISDIR;
-        Fail("open", name + " (a directory)", 5);
-    }
+    Found found = WhatStandsAt(name);
+    if (found == Found::Directory) Fail("open", name + " (a directory)", EISDIR, 5);
     return found == Found::File;
 }
 
 void ReadRecords(const RecordFile& f, int32_t first, int32_t count, void* records) {
     RequireOpen(f, "read");
-    if (first < 0 || count < 0) {
-        errno = 0;
-        Fail("read", f.Name, 100);
-    }
-    char* p = static_cast<char*>(records);
-    size_t want = size_t(count) * size_t(f.RecSize);
-    off_t at = off_t(first) * f.RecSize;
-    while (want > 0) {
-        ssize_t got = OsCalls.PRead(f.Fd, p, want, at);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) {
-            if (got == 0) errno = 0; // past the end
-            Fail("read", f.Name, 100);
-        }
-        p += got;
-        want -= size_t(got);
-        at += got;
-    }
+    if (first < 0 || count < 0) Fail("read", f.Name, 0, 100);
+    ReadBytes(f, off_t(first) * f.RecSize, size_t(count) * size_t(f.RecSize), records);
+}
+
+std::vector<uint8_t> ReadPartialRecord(const RecordFile& f) {
+    int64_t size = SizeOf(f, "read");
+    std::vector<uint8_t> tail(size_t(size % f.RecSize));
+    if (!tail.empty()) ReadBytes(f, off_t(size) - off_t(tail.size()), tail.size(), tail.data());
+    return tail;
+}
+
+std::vector<uint8_t> ReadFileContents(const std::string& name) {
+    RecordFile file;
+    OpenRecordFile(file, name, 1, Access::ReadOnly);
+    std::vector<uint8_t> bytes = ReadAllRecords<uint8_t>(file);
+    CloseRecordFile(file);
+    return bytes;
 }

@@ -4,8 +4,11 @@
 // never see an error code. Names are DOS names, mapped to host paths case-insensitively.
 #pragma once
 
+#include "records/run_error.h"
+
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct RecordFile {
     int Fd = -1;
@@ -21,6 +24,8 @@ void OpenRecordFile(RecordFile& f, const std::string& name, int recSize,
                     Access access = Access::ReadWrite);
 // The number of whole records; a partial record at the end does not count.
 int32_t RecordCount(const RecordFile& f);
+// The size of the file in bytes, a partial record at the end included.
+int64_t FileSize(const RecordFile& f);
 // Reads record n; a record not wholly in the file is error 100.
 void ReadRecord(const RecordFile& f, int32_t n, void* record);
 // Writes record n; a write that fails part way leaves the file at its old length.
@@ -58,12 +63,6 @@ void CreateFileContents(const std::string& name, const void* bytes, size_t size)
 void SyncDirectory(const std::string& hostPath);
 // Removes a file, and makes the removal reach the disk; a missing file is no error.
 void RemoveFile(const std::string& name);
-// qmx's own files, by their DOS names: the data files, the settings (kept in the current
-// directory, but a data directory may hold another program's copy), the intent file and
-// qmximport's record of imported transactions.
-inline constexpr const char* QmxFileNames[] = {"qmxENTRY.DTA", "qmxACCTS.DTA",  "qmxEXPEN.DTA",
-                                               "qmxUSERS.DTA", "qmxINTENT.DTA", "qmxIMPORT.DTA"};
-
 // Removes what writes that died left beside qmx's own files: NAME.new, in any case, of the
 // data files in dataDir and of the settings file in the current directory. Files and links
 // only, a link never followed; called with the data directory locked and any pending change
@@ -100,3 +99,20 @@ bool DataFileExists(const std::string& name);
 // Reads count records from record first on into records, in as few large reads as the
 // system allows; a record not wholly in the file is error 100.
 void ReadRecords(const RecordFile& f, int32_t first, int32_t count, void* records);
+// Every whole record of f, with room reserved for as many more; a partial record at the end
+// is left out. No memory for them is run-time error 203.
+template <typename Record>
+std::vector<Record> ReadAllRecords(const RecordFile& f, size_t room = 0) {
+    std::vector<Record> records;
+    int32_t count = RecordCount(f);
+    Allocating(f.Name, [&] {
+        records.reserve(size_t(count) + room);
+        records.resize(size_t(count));
+    });
+    if (count > 0) ReadRecords(f, 0, count, records.data());
+    return records;
+}
+// The bytes of f past its whole records: a partial record, which a rewrite keeps.
+std::vector<uint8_t> ReadPartialRecord(const RecordFile& f);
+// The whole content of the file name, in as few large reads as the system allows.
+std::vector<uint8_t> ReadFileContents(const std::string& name);

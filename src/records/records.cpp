@@ -2,8 +2,11 @@
 #include "records/records.h"
 
 double EntryEffect(const EntryRec& e) {
-    uint8_t kind = EntryKind(e);
-    if (kind == 'D') return RealValue(e.Amount);
-    if ((kind >= '0' && kind <= '9') || kind == 'S' || kind == 'M') return -RealValue(e.Amount);
-    return 0.0;
+    switch (ClassOfKind(EntryKind(e))) {
+    case EntryClass::Deposit: return RealValue(e.Amount);
+    case EntryClass::Check:
+    case EntryClass::Service:
+    case EntryClass::Machine: return -RealValue(e.Amount);
+    default: return 0.0;
+    }
 }

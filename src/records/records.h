@@ -28,10 +28,35 @@ static_assert(offsetof(EntryRec, Code) == 72 && offsetof(EntryRec, Cleared) == 7
 constexpr uint8_t ClearedMark = 251;
 constexpr uint8_t DeletedMark = '*';
 
+// Record numbers are 16-bit, so a register holds at most this many entries.
+constexpr int MaxEntries = 32767;
+// The whole cents a Real6 holds exactly (40 significant bits): up to 2^40, 10,995,116,277.76.
+constexpr int64_t MaxExactCents = int64_t(1) << 40;
+
 // The byte at record offset 13 decides the kind, whatever the length of Item.
 inline uint8_t EntryKind(const EntryRec& e) {
     return e.Item.Chars[0];
 }
+
+// What the kind byte makes of an entry: a digit is a check, "D", "S", "M" and "A" the four
+// kind words' entries; anything else (the deleted mark among them) moves no balance.
+enum class EntryClass { Check, Deposit, Service, Machine, Assign, Other };
+constexpr EntryClass ClassOfKind(uint8_t kind) {
+    if (kind >= '0' && kind <= '9') return EntryClass::Check;
+    switch (kind) {
+    case 'D': return EntryClass::Deposit;
+    case 'S': return EntryClass::Service;
+    case 'M': return EntryClass::Machine;
+    case 'A': return EntryClass::Assign;
+    default: return EntryClass::Other;
+    }
+}
+
+// The Item of a new entry of each kind but a check, blank-filled to its 8 characters.
+inline constexpr const char* DepositWord = "Deposit ";
+inline constexpr const char* ServiceWord = "Service ";
+inline constexpr const char* MachineWord = "Machine ";
+inline constexpr const char* AssignWord = "Assign  ";
 
 // How the entry moves the balances: + Amount for a deposit, - Amount for a check,
 // service charge or teller withdrawal, nothing for assign, deleted and other entries.
@@ -60,6 +85,8 @@ struct ExpenseDef {
 };
 static_assert(sizeof(ExpenseDef) == 43);
 static_assert(offsetof(ExpenseDef, IdCode) == 7 && offsetof(ExpenseDef, Definition) == 13);
+// The definitions qmx holds; a longer file's others are not loaded.
+constexpr int ExpenseSlots = 250;
 
 struct ColourPair {
     Int16LE Foreground;

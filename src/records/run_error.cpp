@@ -13,19 +13,29 @@ struct ErrorMapping {
 };
 
 // OS errors in the words of DOS and its run-time library.
+// clang-format off
 constexpr ErrorMapping ErrorTable[] = {
-    {ENOENT, 2},                                   // file not found
-    {ENOTDIR, 3},                                  // path not found
-    {ENAMETOOLONG, 3}, {ELOOP, 3},   {EMFILE, 4},  // too many open files
-    {ENFILE, 4},       {EACCES, 5},                // file access denied
-    {EPERM, 5},        {EISDIR, 5},  {EEXIST, 5},  // DOS refuses to rename onto an existing name
-    {ETXTBSY, 5},      {EBADF, 103},               // file not open
-    {ENOSPC, 101},                                 // disk write error: the disk is full
-    {EDQUOT, 101},     {EFBIG, 101}, {EROFS, 150}, // disk is write-protected
-    {EIO, 162},                                    // hardware failure
-    {ENXIO, 152},                                  // drive not ready
-    {ENODEV, 152},
+    {ENOENT,       2},   // file not found
+    {ENOTDIR,      3},   // path not found
+    {ENAMETOOLONG, 3},
+    {ELOOP,        3},
+    {EMFILE,       4},   // too many open files
+    {ENFILE,       4},
+    {EACCES,       5},   // file access denied
+    {EPERM,        5},
+    {EISDIR,       5},
+    {EEXIST,       5},   // DOS refuses to rename onto an existing name
+    {ETXTBSY,      5},
+    {EBADF,        103}, // file not open
+    {ENOSPC,       101}, // disk write error: the disk is full
+    {EDQUOT,       101},
+    {EFBIG,        101},
+    {EROFS,        150}, // disk is write-protected
+    {EIO,          162}, // hardware failure
+    {ENXIO,        152}, // drive not ready
+    {ENODEV,       152},
 };
+// clang-format on
 } // namespace
 
 int DosErrorFor(int osError, int fallback) {
@@ -55,4 +65,8 @@ void RunError(int code, const std::string& where) {
     std::string message = "Runtime error ";
     message.append(std::to_string(code)).append(" at ").append(ShownText(where)).append(".");
     HostExit(code, message);
+}
+
+void OutOfMemory(const std::string& where) {
+    RunError(203, where);
 }

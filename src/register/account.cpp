@@ -2,6 +2,7 @@
 #include "register/account.h"
 
 #include "platform/files.h"
+#include "records/qmx_files.h"
 #include "records/record_file.h"
 #include "register/entry_form.h"
 #include "register/key_state.h"
@@ -25,7 +26,7 @@ std::string AccountFileName;
 } // namespace
 
 std::string DataAccountFileName() {
-    return FileInDirectory(Settings.DataPath.Text(), "qmxACCTS.DTA");
+    return FileInDirectory(Settings.DataPath.Text(), QmxAccountFile);
 }
 
 void LoadAccount() {

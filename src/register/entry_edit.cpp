@@ -17,10 +17,10 @@
 namespace {
 std::string NewItemText(int key) {
     switch (key) {
-    case 'D': return "Deposit ";
-    case 'S': return "Service ";
-    case 'M': return "Machine ";
-    case 'A': return "Assign  ";
+    case 'D': return DepositWord;
+    case 'S': return ServiceWord;
+    case 'M': return MachineWord;
+    case 'A': return AssignWord;
     default: return RealToText(RealValue(Account.NextCheck), 0, 0).substr(0, 8);
     }
 }

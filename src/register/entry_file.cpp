@@ -2,6 +2,7 @@
 #include "register/entry_file.h"
 
 #include "platform/files.h"
+#include "records/qmx_files.h"
 #include "screen/prompt.h"
 
 RecordFile EntryFile;
@@ -10,7 +11,7 @@ int16_t CurrentEntry = -1;
 EntryRec EntryBuffer;
 
 std::string EntryFileName() {
-    return FileInDirectory(Settings.DataPath.Text(), "qmxENTRY.DTA");
+    return FileInDirectory(Settings.DataPath.Text(), QmxEntryFile);
 }
 
 void ReadEntry(int n) {

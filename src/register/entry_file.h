@@ -12,9 +12,6 @@
 #include <string>
 #include <vector>
 
-// Record numbers are 16-bit, so a register holds at most this many entries.
-constexpr int MaxEntries = 32767;
-
 extern RecordFile EntryFile;
 extern int16_t EntryCount;   // whole records in the file
 extern int16_t CurrentEntry; // the entry under the cursor; -1 in an empty file

@@ -7,6 +7,8 @@
 // run that would take many moves is sorted outright in the order the insertion gives.
 #include "register/entry_order.h"
 
+#include "records/stored_date.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -28,26 +30,13 @@ std::string_view TextOf(const LStr<8>& s) {
     return {reinterpret_cast<const char*>(s.Chars), size_t(s.Length())};
 }
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 SortKey KeyOf(const EntryRec& e, EntryOrder order) {
     SortKey key{};
     std::string_view date = TextOf(e.Date);
     std::string_view yy = date.size() > 6 ? date.substr(6, 2) : std::string_view();
-    if (yy.size() == 2 && IsDigit(yy[0]) && IsDigit(yy[1])) {
-        bool last1900s = yy[0] > '6' || (yy[0] == '6' && yy[1] >= '9');
-        key.Year[0] = last1900s ? '1' : '2';
-        key.Year[1] = last1900s ? '9' : '0';
-        key.Year[2] = yy[0];
-        key.Year[3] = yy[1];
-        key.YearLength = 4;
-    } else {
-        // A year that is not two digits keeps its characters; it never equals a full year.
-        std::copy(yy.begin(), yy.end(), key.Year);
-        key.YearLength = uint8_t(yy.size());
-    }
+    YearText year = SortYear(yy);
+    std::copy(year.Chars, year.Chars + 4, key.Year);
+    key.YearLength = year.Length;
     bool itemFirst = order == EntryOrder::YearItemDate;
     key.First = itemFirst ? &e.Item : &e.Date;
     key.Second = itemFirst ? &e.Date : &e.Item;

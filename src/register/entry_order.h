@@ -1,8 +1,8 @@
 // The two orders of the register's entries and the Shell sort that puts a list in them.
 //
-// Both compare texts by byte values, a text that is a prefix of a longer one first. A
-// two-digit year compares as its full year, 00-68 as 2000-2068 and 69-99 as 1969-1999,
-// so 01-05-00 comes after 12-31-99.
+// Both compare texts by byte values, a text that is a prefix of a longer one first. The
+// year (the date's characters 7 and 8, as far as its length goes) compares as SortYear
+// orders it, so 01-05-00 comes after 12-31-99.
 #pragma once
 
 #include "records/records.h"

@@ -8,26 +8,19 @@
 #include "register/entry_file.h"
 
 #include <algorithm>
-#include <new>
 
 namespace {
 constexpr int32_t BlockRecords = 512;
 constexpr size_t FirstItems = 256;
 
-constexpr int OutOfMemory = 203;
-
 // The host's free memory stands for the heap the list is taken from, as it does for the
 // window stack's save areas.
 void TakeRoom(size_t items, const std::string& where) {
-    if (items * sizeof(OutstandingItem) > HostFreeMemory()) RunError(OutOfMemory, where);
+    if (items * sizeof(OutstandingItem) > HostFreeMemory()) OutOfMemory(where);
 }
 
 void Reserve(OutstandingList& list, size_t count, const std::string& where) {
-    try {
-        list.reserve(count);
-    } catch (const std::bad_alloc&) {
-        RunError(OutOfMemory, where);
-    }
+    Allocating(where, [&] { list.reserve(count); });
 }
 } // namespace
 
@@ -73,7 +66,7 @@ void AppendItem(OutstandingList& list, int32_t record, const EntryRec& entry,
 }
 
 void SortItems(OutstandingList& list, EntryOrder order, const std::string& where) {
-    try {
+    Allocating(where, [&] {
         std::vector<const EntryRec*> entries;
         entries.reserve(list.size());
         for (const OutstandingItem& item : list)
@@ -96,9 +89,7 @@ void SortItems(OutstandingList& list, EntryOrder order, const std::string& where
                 to = from;
             }
         }
-    } catch (const std::bad_alloc&) {
-        RunError(OutOfMemory, where);
-    }
+    });
 }
 
 void ScanEntryFile(int32_t first, int32_t count,

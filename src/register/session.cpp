@@ -6,6 +6,7 @@
 #include "records/file_identity.h"
 #include "records/record_file.h"
 #include "records/run_error.h"
+#include "records/stored_date.h"
 #include "register/account.h"
 #include "register/entry_commit.h"
 #include "register/entry_file.h"
@@ -18,7 +19,6 @@
 #include "screen/video.h"
 #include "screen/windows.h"
 
-#include <cstdio>
 #include <utility>
 
 int SessionCount = 0;
@@ -33,11 +33,6 @@ DirectoryLock NextDirectoryLock;
 // The data directory as the settings named it when the session was loaded.
 std::string SessionPath;
 
-std::string TwoDigits(int n) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%02d", n % 100);
-    return text;
-}
 } // namespace
 
 void ReleaseDataDirectory() {
@@ -79,9 +74,8 @@ void LoadSession() {
     PanelAttr = MakeAttr(ClassBackground(PanelColours), ClassForeground(PanelColours));
     LoadExpenseFile();
     LoadAccount();
-    HostDate date = HostToday();
     // The year keeps its last two digits, so 2026 shows as "26".
-    Today.Set(TwoDigits(date.Month) + "-" + TwoDigits(date.Day) + "-" + TwoDigits(date.Year));
+    Today.Set(StoredDateText(HostToday()));
     ++SessionCount;
     DrawPanel();
     ExpenseCursor = 1;

@@ -6,11 +6,10 @@
 
 #include <string>
 
-// Takes the lock of the settings' data directory (releasing the one held before, or
-// keeping it when it is the same directory) and fixes SessionDataPath; completes a
-// change a crash interrupted, loads the expense definitions and the account, sets
-// today, draws the main screen and sets the running balance. A
-// directory another qmx holds ends the program, touching nothing.
+// Makes the settings' data directory the session's: its lock held (the one held before
+// released, or kept when it is the same directory), SessionDataPath fixed, what a crash left
+// unfinished there completed, and the program-wide state a session starts from loaded and
+// drawn. A directory another qmx holds ends the program, touching nothing.
 void LoadSession();
 
 // Moves the session to the settings' data directory, with the register window and one

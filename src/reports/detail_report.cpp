@@ -12,7 +12,6 @@
 #include "screen/video.h"
 
 #include <algorithm>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -72,7 +71,7 @@ DefinitionLists ListByDefinition(const ExpenseCodeIndex& index) {
     DefinitionLists lists;
     const ReportRange range = ReportRangeKeys();
     int count = std::clamp(ExpenseCount, 0, ExpenseSlots);
-    try {
+    Allocating("report lists", [&] {
         std::vector<int16_t> groupOf(ReportEntries.size());
         lists.Start.assign(size_t(count) + 2, 0);
         size_t listed = 0;
@@ -92,9 +91,7 @@ DefinitionLists ListByDefinition(const ExpenseCodeIndex& index) {
         std::vector<int> next(lists.Start.begin(), lists.Start.end() - 1);
         for (size_t j = 0; j < ReportEntries.size(); ++j)
             if (groupOf[j] != 0) lists.Listed[size_t(next[size_t(groupOf[j])]++)] = int(j);
-    } catch (const std::bad_alloc&) {
-        RunError(203, "report lists");
-    }
+    });
     return lists;
 }
 
@@ -152,7 +149,9 @@ void DetailReport() {
             checked = j + 1;
             const EntryRec& entry = ReportEntries[j];
             double cents = RealValue(entry.Amount);
-            AddToReal(EntryKind(entry) == 'D' ? TotalDeposits : TotalExpenses, cents);
+            AddToReal(ClassOfKind(EntryKind(entry)) == EntryClass::Deposit ? TotalDeposits
+                                                                           : TotalExpenses,
+                      cents);
             EntryLine(line, entry, cents);
             if (++LineCount >= Settings.PageLength.Get()) DetailPageHeader();
         }

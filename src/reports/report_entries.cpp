@@ -3,11 +3,11 @@
 
 #include "categories/expense_file.h"
 #include "records/run_error.h"
+#include "records/stored_date.h"
 #include "register/entry_file.h"
 #include "reports/report_dates.h"
 
 #include <algorithm>
-#include <new>
 
 int16_t ReportEntriesInFile = 0;
 std::vector<EntryRec> ReportEntries;
@@ -38,20 +38,19 @@ int HomeOf(uint64_t key) {
 
 void LoadReportEntries() {
     int count = ReportEntriesInFile > 0 ? ReportEntriesInFile : 0;
-    try {
-        ReportEntries.assign(size_t(count), EntryRec{});
-    } catch (const std::bad_alloc&) {
-        RunError(203, "report entries");
-    }
+    Allocating("report entries", [&] { ReportEntries.assign(size_t(count), EntryRec{}); });
     if (count > 0) ReadRecords(EntryFile, 0, count, ReportEntries.data());
 }
 
 uint64_t ReportDateKey(const LStr<8>& date) {
     const uint8_t* c = date.Chars;
-    bool early = c[6] < '6' || (c[6] == '6' && c[7] < '9');
-    uint64_t century = early ? '2' : '1';
-    return century << 56 | uint64_t(c[6]) << 48 | uint64_t(c[7]) << 40 | uint64_t(c[0]) << 32 |
-           uint64_t(c[1]) << 24 | uint64_t(c[2]) << 16 | uint64_t(c[3]) << 8 | uint64_t(c[4]);
+    YearText year = SortYear({reinterpret_cast<const char*>(c) + 6, 2});
+    // A year text is settled by its first two characters against any other kind, since no
+    // other text begins with the "19" or "20" of a full year; full years then go by "YY".
+    uint64_t yy = year.Length == 4 ? 1 + (year.Chars[2] - '0') * 10 + (year.Chars[3] - '0') : 0;
+    return uint64_t(uint8_t(year.Chars[0])) << 56 | uint64_t(uint8_t(year.Chars[1])) << 48 |
+           yy << 40 | uint64_t(c[0]) << 32 | uint64_t(c[1]) << 24 | uint64_t(c[2]) << 16 |
+           uint64_t(c[3]) << 8 | uint64_t(c[4]);
 }
 
 ReportRange ReportRangeKeys() {

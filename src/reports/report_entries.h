@@ -17,10 +17,10 @@ extern std::vector<EntryRec> ReportEntries;
 // Reads the first ReportEntriesInFile records of the entry file into ReportEntries.
 void LoadReportEntries();
 
-// The key by which report dates compare: the century ("YY" 00-68 is 20YY, 69-99 is
-// 19YY), then "YY" and "MM-DD", one byte each from the top down, so that keys order as
-// the texts "YYYYMM-DD" do and a range can run across 1999 and 2000. The eight stored
-// characters count, whatever the length byte says (every date qmx writes has all eight).
+// The key by which report dates compare: the year (characters 7 and 8) as SortYear orders
+// it, then "MM-DD", so that keys order as the texts "YYYYMM-DD" do and a range can run
+// across 1999 and 2000. The eight stored characters count, whatever the length byte says
+// (every date qmx writes has all eight).
 uint64_t ReportDateKey(const LStr<8>& date);
 
 // The keys of ReportStartDate and ReportEndDate, taken once for a report's pass.

@@ -3,6 +3,7 @@
 
 #include "platform/files.h"
 #include "records/file_identity.h"
+#include "records/qmx_files.h"
 #include "records/record_file.h"
 #include "records/run_error.h"
 

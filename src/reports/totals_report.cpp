@@ -69,7 +69,7 @@ void ComputeTotals() {
         int found = IndexedExpense(index, entry.Code);
         if (found != 0) lastFound = found;
         CategoryTotal& pair = CategoryTotals[found];
-        if (kind == 'D') {
+        if (ClassOfKind(kind) == EntryClass::Deposit) {
             AddTo(pair.Deposits, entry.Amount);
             AddTo(TotalDeposits, entry.Amount);
         } else {

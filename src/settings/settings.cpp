@@ -1,6 +1,7 @@
 // The settings file: loading, the first-run creation dialog, saving.
 #include "settings/settings.h"
 
+#include "records/qmx_files.h"
 #include "records/record_file.h"
 #include "register/session.h"
 #include "screen/video.h"
@@ -38,9 +39,9 @@ char AskYesNo() {
 
 void LoadSettings() {
     std::memset(&Settings, 0, sizeof Settings);
-    if (DataFileExists(SettingsFileName)) {
+    if (DataFileExists(QmxSettingsFile)) {
         RecordFile file;
-        OpenRecordFile(file, SettingsFileName, sizeof(UserSettings), Access::ReadOnly);
+        OpenRecordFile(file, QmxSettingsFile, sizeof(UserSettings), Access::ReadOnly);
         ReadRecord(file, 0, &Settings);
         CloseRecordFile(file);
         return;
@@ -59,11 +60,11 @@ void LoadSettings() {
     if (answer == 'Y') {
         PutText("es");
         ShowPrompt("Creating", WarningColours);
-        CreateFileContents(SettingsFileName, &Settings, sizeof Settings);
+        CreateFileContents(QmxSettingsFile, &Settings, sizeof Settings);
     }
     CloseWindow();
 }
 
 void SaveSettings() {
-    ReplaceFileContents(SettingsFileName, &Settings, sizeof Settings);
+    ReplaceFileContents(QmxSettingsFile, &Settings, sizeof Settings);
 }

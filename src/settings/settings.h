@@ -3,9 +3,6 @@
 
 #include "screen/prompt.h"
 
-// The settings file always lives in the current directory, never under DataPath.
-inline constexpr const char* SettingsFileName = "qmxUSERS.DTA";
-
 // The record a new settings file holds: empty paths, printer 1, light grey on black,
 // sound on, the calculator's decimals and the page layout.
 UserSettings DefaultSettings();

@@ -1,6 +1,7 @@
 // The calendar: one month in a small window, paged through with PgUp (forward) and PgDn.
 #include "tools/calendar.h"
 
+#include "records/stored_date.h"
 #include "screen/date_field.h"
 #include "screen/desk.h"
 #include "screen/prompt.h"
@@ -12,7 +13,6 @@
 const std::string_view MonthNames[13] = {"",        "January",  "February", "March",  "April",
                                          "May",     "June",     "July",     "August", "September",
                                          "October", "November", "December"};
-const int DaysInMonth[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
 namespace {
 // Ctrl-Z, and what F5 and F10 become: the calendar closes.
@@ -26,13 +26,6 @@ int MonthOffset(int m) {
 }
 } // namespace
 
-int MonthLength(int month, int year) {
-    int days = DaysInMonth[month];
-    if (year % 4 == 0 && month == 2) days = 29;
-    if (year % 100 == 0 && days == 29 && year % 400 != 0) days = 28;
-    return days;
-}
-
 int FirstWeekday(int month, int year) {
     int m = month - 2;
     if (month <= 2) {
@@ -43,10 +36,6 @@ int FirstWeekday(int month, int year) {
     int c = year / 100, y = year % 100;
     int w = (MonthOffset(m) + 1 + y + y / 4 + c / 4 - 2 * c) % 7;
     return w < 0 ? w + 7 : w;
-}
-
-int FullYear(int twoDigitYear) {
-    return twoDigitYear <= 68 ? 2000 + twoDigitYear : 1900 + twoDigitYear;
 }
 
 void DrawMonth(int month, int year) {

@@ -5,14 +5,9 @@
 
 // Index 1..12; entry 0 is unused so that a month number indexes them directly.
 extern const std::string_view MonthNames[13];
-extern const int DaysInMonth[13];
 
-// Days in the month of a full year (1988, 2026), leap years by the Gregorian rule.
-int MonthLength(int month, int year);
 // The weekday of the first of the month, 0 Sunday to 6 Saturday.
 int FirstWeekday(int month, int year);
-// The full year of a two-digit year text: 00-68 are 2000-2068, 69-99 are 1969-1999.
-int FullYear(int twoDigitYear);
 
 // Draws the month into the calendar window: the weekday heading on line 1, the weeks on
 // lines 3 to 8, the month's name and the year on line 9.

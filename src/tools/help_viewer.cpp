@@ -2,6 +2,7 @@
 #include "tools/help_viewer.h"
 
 #include "platform/files.h"
+#include "records/qmx_files.h"
 #include "records/record_file.h"
 #include "screen/desk.h"
 #include "screen/prompt.h"
@@ -57,7 +58,7 @@ void ShowHelp(int page) {
     // A screen that hid its cursor (the calendar) gets it back hidden.
     bool cursorShown = CursorVisible;
     HideCursor();
-    std::string name = FileInDirectory(Settings.HelpPath.Text(), "QMXHELP.DTA");
+    std::string name = FileInDirectory(Settings.HelpPath.Text(), QmxHelpFile);
     RecordFile file;
     bool found = OpenHelpFile(file, name);
     // An installed qmx started in any directory still has its pages.

@@ -19,38 +19,6 @@ TEST(ExportText, CentsAsDecimalsWithTwoPlaces) {
         EXPECT_EQ(CentsText(c.Cents), c.Text) << c.Cents;
 }
 
-TEST(ExportText, EntryDatesBecomeCalendarDatesWithFullYears) {
-    const struct {
-        const char* Text;
-        bool Valid;
-        const char* Iso;
-    } cases[] = {
-        {"12-31-88", true, "1988-12-31"},
-        {"01-01-00", true, "2000-01-01"},
-        {"06-30-68", true, "2068-06-30"},
-        {"06-30-69", true, "1969-06-30"},
-        {"02-29-00", true, "2000-02-29"},
-        {"02-29-88", true, "1988-02-29"},
-        {"02-29-89", false, ""},
-        {"04-31-88", false, ""},
-        {"13-01-88", false, ""},
-        {"00-10-88", false, ""},
-        {"12-00-88", false, ""},
-        {"12/31/88", false, ""},
-        {"1-1-88", false, ""},
-        {"  -  -  ", false, ""},
-        {"12-31-8", false, ""},
-        {"12-31-888", false, ""},
-    };
-    for (const auto& c : cases) {
-        CalendarDate date;
-        ASSERT_EQ(ParseEntryDate(c.Text, date), c.Valid) << c.Text;
-        if (c.Valid) {
-            EXPECT_EQ(IsoDate(date), c.Iso) << c.Text;
-        }
-    }
-}
-
 TEST(ExportText, TheDayBeforeCrossesMonthsYearsAndLeapDays) {
     const struct {
         CalendarDate Date;

@@ -33,11 +33,14 @@ TEST(ReportDateRange, ComparesYearsInFull) {
 }
 
 namespace {
-// The date key's order as text: the year in full, then "MM-DD".
+// The date key's order as text: the year in full (a text that is not two digits as it
+// stands), then "MM-DD".
 std::string DateKeyText(const LStr<8>& date) {
     const uint8_t* c = date.Chars;
     std::string yy = {char(c[6]), char(c[7])};
-    return (yy < "69" ? "20" : "19") + yy + std::string(reinterpret_cast<const char*>(c), 5);
+    bool digits = yy[0] >= '0' && yy[0] <= '9' && yy[1] >= '0' && yy[1] <= '9';
+    std::string year = digits ? (yy < "69" ? "20" : "19") + yy : yy;
+    return year + std::string(reinterpret_cast<const char*>(c), 5);
 }
 
 LStr<8> StoredDate(const std::string& eight) {

@@ -3,6 +3,7 @@
 #include "tools/calendar.h"
 
 #include "platform/scripted_host.h"
+#include "records/stored_date.h"
 #include "register/register_files.h"
 #include "screen/desk.h"
 #include "screen/prompt.h"
