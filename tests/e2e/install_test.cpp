@@ -14,7 +14,6 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
-#include <unistd.h>
 
 namespace {
 const std::string CheckDir = std::string(QMX_BUILD_DIR) + "/install-check";
@@ -110,37 +109,42 @@ TEST(Install, TheInstalledQmxShowsItsHelpTitlePageInAnEmptyDirectory) {
 }
 
 TEST(Install, TheDebianPackagesBuildFromACloneAndPassLintianAndTheAutopkgtest) {
-    // dpkg-buildpackage writes beside the tree it builds and leaves its work inside it, so
-    // a source-only and a full build each get a clone of their own, in the test's directory.
+    // Two clones: in one dpkg-buildpackage makes the source package alone, in the other
+    // ./dev package builds the source and binary packages, lints them (failing on any hint not
+    // overridden) and runs the autopkgtest on this machine. Both write their packages beside the
+    // tree they build.
     TempDir work;
     std::string sourceOnly = work.Path + "/source/qmx";
     std::string full = work.Path + "/full/qmx";
     ASSERT_NO_FATAL_FAILURE(CloneWorkingTree(sourceOnly));
     ASSERT_NO_FATAL_FAILURE(CloneWorkingTree(full));
-    std::string statusBefore = RunProgram({"git", "-C", full, "status", "--porcelain"}).Out;
-
+    std::string statusBefore = RunProgram({"git", "-C", sourceOnly, "status", "--porcelain"}).Out;
     ProgramResult source = RunProgram(
         {"env", "-u", "DEB_BUILD_OPTIONS", "dpkg-buildpackage", "-S", "-us", "-uc"}, sourceOnly);
     ASSERT_EQ(source.ExitCode, 0) << Tail(source.Out) << source.Err;
-    // The full build runs the unit tests, whatever DEB_BUILD_OPTIONS the test was started with.
-    ProgramResult build = RunProgram(
-        {"env", "DEB_BUILD_OPTIONS=parallel=2", "dpkg-buildpackage", "-us", "-uc"}, full);
-    ASSERT_EQ(build.ExitCode, 0) << Tail(build.Out) << build.Err;
+    EXPECT_EQ(RunProgram({"git", "-C", sourceOnly, "status", "--porcelain"}).Out, statusBefore);
+
+    // The build runs the unit tests, whatever DEB_BUILD_OPTIONS the test was started with.
+    ProgramResult package =
+        RunProgram({"env", "DEB_BUILD_OPTIONS=parallel=2", full + "/dev", "package"}, full);
+    ASSERT_EQ(package.ExitCode, 0) << Tail(package.Out) << Tail(package.Err);
     const std::string allPassed = "100% tests passed, 0 tests failed out of ";
-    size_t passed = build.Out.find(allPassed);
-    ASSERT_NE(passed, std::string::npos) << Tail(build.Out);
-    EXPECT_GT(std::stoi(build.Out.substr(passed + allPassed.size())), 100)
-        << build.Out.substr(passed, 60);
-    EXPECT_EQ(RunProgram({"git", "-C", full, "status", "--porcelain"}).Out, statusBefore);
+    size_t passed = package.Out.find(allPassed);
+    ASSERT_NE(passed, std::string::npos) << Tail(package.Out);
+    EXPECT_GT(std::stoi(package.Out.substr(passed + allPassed.size())), 100)
+        << package.Out.substr(passed, 60);
+    EXPECT_NE(package.Out.find("installed-programs   PASS"), std::string::npos)
+        << Tail(package.Out);
 
     // A native source package of the project's version: the tarball, no orig and no revision.
     std::string version = QMX_VERSION;
     std::string arch = RunProgram({"dpkg", "--print-architecture"}).Out;
     arch.erase(arch.find_last_not_of('\n') + 1);
-    std::string deb = work.Path + "/full/qmx_" + version + "_" + arch + ".deb";
-    std::string fullChanges = work.Path + "/full/qmx_" + version + "_" + arch + ".changes";
+    std::string built = full + "/build-package";
+    std::string deb = built + "/qmx_" + version + "_" + arch + ".deb";
+    std::string fullChanges = built + "/qmx_" + version + "_" + arch + ".changes";
     std::string sourceChanges = work.Path + "/source/qmx_" + version + "_source.changes";
-    for (const std::string& dir : {work.Path + "/source", work.Path + "/full"}) {
+    for (const std::string& dir : {work.Path + "/source", built}) {
         std::string dsc = ReadText(dir + "/qmx_" + version + ".dsc");
         EXPECT_TRUE(dsc.starts_with("Format: 3.0 (native)\n")) << dsc;
         EXPECT_NE(dsc.find("\nVersion: " + version + "\n"), std::string::npos) << dsc;
@@ -204,23 +208,6 @@ TEST(Install, TheDebianPackagesBuildFromACloneAndPassLintianAndTheAutopkgtest) {
             RunProgram({"readelf", "-W", "--dyn-syms", root + "/usr/bin/" + program});
         EXPECT_NE(symbols.Out.find(" __stack_chk_fail"), std::string::npos) << program;
     }
-
-    // The autopkgtest installs the package here (the null server) and runs the installed
-    // programs; qmx goes again unless it was installed before.
-    bool installedBefore = RunProgram({"dpkg-query", "--show", "--showformat=${Status}", "qmx"})
-                               .Out.ends_with(" installed");
-    std::vector<std::string> sudo;
-    if (geteuid() != 0) sudo = {"sudo", "-n"};
-    std::vector<std::string> autopkgtest = sudo;
-    autopkgtest.insert(autopkgtest.end(), {"autopkgtest", fullChanges, "--", "null"});
-    ProgramResult tested = RunProgram(autopkgtest);
-    if (!installedBefore) {
-        std::vector<std::string> purge = sudo;
-        purge.insert(purge.end(), {"dpkg", "--purge", "qmx"});
-        RunProgram(purge);
-    }
-    EXPECT_EQ(tested.ExitCode, 0) << Tail(tested.Out) << Tail(tested.Err);
-    EXPECT_NE(tested.Out.find("installed-programs   PASS"), std::string::npos) << Tail(tested.Out);
 }
 
 TEST(Install, TheManualPagesRenderWithoutWarnings) {
