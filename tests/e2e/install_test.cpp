@@ -1,5 +1,5 @@
 // Installing qmx: the installed tree, the installed qmx finding its help pages from any
-// directory, the Debian package dpkg-buildpackage makes and the manual pages.
+// directory, the Debian source and binary packages built from a clone, and the manual pages.
 //
 // The install is of a build of its own, configured with a prefix inside this build tree,
 // because qmx looks for the installed help file where its configured prefix puts it: the
@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace {
@@ -40,6 +42,41 @@ std::string Tail(const std::string& text) {
 void RunOk(const std::vector<std::string>& argv) {
     ProgramResult run = RunProgram(argv);
     ASSERT_EQ(run.ExitCode, 0) << argv[0] << " " << argv[1] << ":\n" << run.Out << run.Err;
+}
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A field of dpkg-deb --info's control data, "" when it has none.
+std::string ControlField(const std::string& info, const std::string& name) {
+    size_t at = info.find("\n " + name + ": ");
+    if (at == std::string::npos) return "";
+    at += name.size() + 4;
+    return info.substr(at, info.find('\n', at) - at);
+}
+
+// A clone of the source with the working tree's files laid over it (what is not yet
+// committed is built too) and the files deleted from it gone.
+void CloneWorkingTree(const std::string& tree) {
+    ASSERT_NO_FATAL_FAILURE(RunOk({"git", "clone", "--quiet", QMX_SOURCE_DIR, tree}));
+    ProgramResult files = RunProgram({"git", "-C", QMX_SOURCE_DIR, "ls-files", "-z", "--cached",
+                                      "--others", "--exclude-standard"});
+    ASSERT_EQ(files.ExitCode, 0) << files.Err;
+    std::istringstream names(files.Out);
+    for (std::string name; std::getline(names, name, '\0');) {
+        std::filesystem::path from = std::filesystem::path(QMX_SOURCE_DIR) / name;
+        std::filesystem::path to = tree + "/" + name;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(from))) {
+            std::filesystem::remove(to);
+            continue;
+        }
+        std::filesystem::create_directories(to.parent_path());
+        std::filesystem::copy(from, to,
+                              std::filesystem::copy_options::overwrite_existing |
+                                  std::filesystem::copy_options::copy_symlinks);
+    }
 }
 } // namespace
 
@@ -71,43 +108,72 @@ TEST(Install, TheInstalledQmxShowsItsHelpTitlePageInAnEmptyDirectory) {
     EXPECT_FALSE(FileExistsAt(work.Path + "/QMXHELP.DTA"));
 }
 
-TEST(Install, TheDebianPackageHoldsTheFilesNamesItsLibrariesAndPassesLintian) {
-    // dpkg-buildpackage writes beside the tree it builds and leaves its work inside it, so
-    // it builds a copy of the files git would commit, in a directory of the test's own.
+TEST(Install, TheDebianPackagesBuildFromACloneAndPassLintianAndTheAutopkgtest) {
+    // Two clones: in one dpkg-buildpackage makes the source package alone, in the other
+    // ./dev package builds the source and binary packages, lints them (failing on any hint not
+    // overridden) and runs the autopkgtest on this machine. Both write their packages beside the
+    // tree they build.
     TempDir work;
-    std::string tree = work.Path + "/qmx";
-    ProgramResult files = RunProgram({"git", "-C", QMX_SOURCE_DIR, "ls-files", "-z", "--cached",
-                                      "--others", "--exclude-standard"});
-    ASSERT_EQ(files.ExitCode, 0) << files.Err;
-    std::istringstream names(files.Out);
-    for (std::string name; std::getline(names, name, '\0');) {
-        std::filesystem::path from = std::filesystem::path(QMX_SOURCE_DIR) / name;
-        if (!std::filesystem::exists(from)) continue; // deleted, not yet committed
-        std::filesystem::path to = tree + "/" + name;
-        std::filesystem::create_directories(to.parent_path());
-        std::filesystem::copy(from, to);
+    std::string sourceOnly = work.Path + "/source/qmx";
+    std::string full = work.Path + "/full/qmx";
+    ASSERT_NO_FATAL_FAILURE(CloneWorkingTree(sourceOnly));
+    ASSERT_NO_FATAL_FAILURE(CloneWorkingTree(full));
+    std::string statusBefore = RunProgram({"git", "-C", sourceOnly, "status", "--porcelain"}).Out;
+    ProgramResult source = RunProgram(
+        {"env", "-u", "DEB_BUILD_OPTIONS", "dpkg-buildpackage", "-S", "-us", "-uc"}, sourceOnly);
+    ASSERT_EQ(source.ExitCode, 0) << Tail(source.Out) << source.Err;
+    EXPECT_EQ(RunProgram({"git", "-C", sourceOnly, "status", "--porcelain"}).Out, statusBefore);
+
+    // The build runs the unit tests, whatever DEB_BUILD_OPTIONS the test was started with.
+    ProgramResult package =
+        RunProgram({"env", "DEB_BUILD_OPTIONS=parallel=2", full + "/dev", "package"}, full);
+    ASSERT_EQ(package.ExitCode, 0) << Tail(package.Out) << Tail(package.Err);
+    const std::string allPassed = "100% tests passed, 0 tests failed out of ";
+    size_t passed = package.Out.find(allPassed);
+    ASSERT_NE(passed, std::string::npos) << Tail(package.Out);
+    EXPECT_GT(std::stoi(package.Out.substr(passed + allPassed.size())), 100)
+        << package.Out.substr(passed, 60);
+    EXPECT_NE(package.Out.find("installed-programs   PASS"), std::string::npos)
+        << Tail(package.Out);
+
+    // A native source package of the project's version: the tarball, no orig and no revision.
+    std::string version = QMX_VERSION;
+    std::string arch = RunProgram({"dpkg", "--print-architecture"}).Out;
+    arch.erase(arch.find_last_not_of('\n') + 1);
+    std::string built = full + "/build-package";
+    std::string deb = built + "/qmx_" + version + "_" + arch + ".deb";
+    std::string fullChanges = built + "/qmx_" + version + "_" + arch + ".changes";
+    std::string sourceChanges = work.Path + "/source/qmx_" + version + "_source.changes";
+    for (const std::string& dir : {work.Path + "/source", built}) {
+        std::string dsc = ReadText(dir + "/qmx_" + version + ".dsc");
+        EXPECT_TRUE(dsc.starts_with("Format: 3.0 (native)\n")) << dsc;
+        EXPECT_NE(dsc.find("\nVersion: " + version + "\n"), std::string::npos) << dsc;
+        ProgramResult tarball = RunProgram({"tar", "-tJf", dir + "/qmx_" + version + ".tar.xz"});
+        ASSERT_EQ(tarball.ExitCode, 0) << tarball.Err;
+        EXPECT_NE(tarball.Out.find("\nqmx/COPYING\n"), std::string::npos);
+        EXPECT_NE(tarball.Out.find("\nqmx/debian/tests/control\n"), std::string::npos);
+        EXPECT_EQ(tarball.Out.find("/.git/"), std::string::npos);
     }
-    ProgramResult build = RunProgram({"dpkg-buildpackage", "-us", "-uc", "-b", "-j2"}, tree);
-    ASSERT_EQ(build.ExitCode, 0) << Tail(build.Out) << build.Err;
-    std::string deb;
-    for (const auto& entry : std::filesystem::directory_iterator(work.Path)) {
-        std::string name = entry.path().filename();
-        if (name.starts_with("qmx_") && name.ends_with(".deb")) deb = entry.path();
-    }
-    ASSERT_NE(deb, "") << "no package in " << work.Path;
+    for (const std::string& file : {deb, fullChanges, sourceChanges})
+        EXPECT_TRUE(std::filesystem::is_regular_file(file)) << file;
 
     ProgramResult info = RunProgram({"dpkg-deb", "--info", deb});
     ASSERT_EQ(info.ExitCode, 0) << info.Err;
     EXPECT_NE(info.Out.find(" Package: qmx\n"), std::string::npos) << info.Out;
-    // debian/changelog and the CMake project must name the same version.
-    EXPECT_NE(info.Out.find(" Version: " + std::string(QMX_VERSION) + "-"), std::string::npos)
-        << info.Out;
-    size_t depends = info.Out.find(" Depends: ");
-    ASSERT_NE(depends, std::string::npos) << info.Out;
-    std::string dependsLine = info.Out.substr(depends, info.Out.find('\n', depends) - depends);
-    for (const char* library : {"libncursesw6", "libcups2", "libofx7", "libcsv3",
-                                "libtomlplusplus3", "libc6", "libstdc++6"})
-        EXPECT_NE(dependsLine.find(library), std::string::npos) << library << " in" << dependsLine;
+    EXPECT_NE(info.Out.find(" Version: " + version + "\n"), std::string::npos) << info.Out;
+    std::string depends = ControlField(info.Out, "Depends");
+    for (const char* library :
+         {"libncursesw6", "libcups2", "libcsv3", "libtomlplusplus3", "libc6", "libstdc++6"})
+        EXPECT_NE(depends.find(library), std::string::npos) << library << " in " << depends;
+    // qmximport opens libofx only for an OFX statement: the package that holds the soname
+    // it opens is recommended, not depended on.
+    EXPECT_EQ(depends.find("libofx"), std::string::npos) << depends;
+    std::string recommends = ControlField(info.Out, "Recommends");
+    ProgramResult library = RunProgram({"dpkg", "--listfiles", recommends});
+    EXPECT_NE(library.Out.find(std::string("/") + QMX_LIBOFX_SONAME + "\n"), std::string::npos)
+        << recommends << " holds:\n"
+        << library.Out << library.Err;
+    EXPECT_NE(ControlField(info.Out, "Suggests").find("cups"), std::string::npos) << info.Out;
 
     ProgramResult contents = RunProgram({"dpkg-deb", "--contents", deb});
     ASSERT_EQ(contents.ExitCode, 0) << contents.Err;
@@ -115,8 +181,7 @@ TEST(Install, TheDebianPackageHoldsTheFilesNamesItsLibrariesAndPassesLintian) {
          {"bin/qmx", "bin/qmxconv", "bin/qmxexport", "bin/qmximport", "share/qmx/QMXHELP.DTA",
           "share/qmx/qmx.csv.rules", "share/man/man1/qmx.1.gz", "share/man/man1/qmxconv.1.gz",
           "share/man/man1/qmxexport.1.gz", "share/man/man1/qmximport.1.gz",
-          "share/doc/qmx/README.md.gz", "share/doc/qmx/copyright",
-          "share/doc/qmx/changelog.Debian.gz"})
+          "share/doc/qmx/README.md.gz", "share/doc/qmx/copyright", "share/doc/qmx/changelog.gz"})
         EXPECT_NE(contents.Out.find(" ./usr/" + std::string(file) + "\n"), std::string::npos)
             << file << " in\n"
             << contents.Out;
@@ -124,21 +189,20 @@ TEST(Install, TheDebianPackageHoldsTheFilesNamesItsLibrariesAndPassesLintian) {
     // The packaged qmx is the version the package is named for.
     std::string root = work.Path + "/root";
     ASSERT_NO_FATAL_FAILURE(RunOk({"dpkg-deb", "--extract", deb, root}));
-    ProgramResult version = RunProgram({root + "/usr/bin/qmx", "--version"});
-    EXPECT_EQ(version.ExitCode, 0) << version.Err;
-    EXPECT_EQ(version.Out, "qmx " + std::string(QMX_VERSION) + "\n");
+    ProgramResult said = RunProgram({root + "/usr/bin/qmx", "--version"});
+    EXPECT_EQ(said.ExitCode, 0) << said.Err;
+    EXPECT_EQ(said.Out, "qmx " + version + "\n");
 
-    // No error, no warning, and the hardening flags reached the programs: lintian checks
-    // PIE, relro, bindnow and fortify, the import of __stack_chk_fail shows the protector.
-    // lintian leaves temporary files behind, so it puts them in the test's directory.
-    ProgramResult lintian = RunProgram(
-        {"env", "TMPDIR=" + work.Path, "lintian", "-I", "--fail-on", "error,warning", deb});
+    // Every hint lintian has, pedantic and informational ones too, is mended or overridden
+    // with its reason; the hardening flags reached the programs (lintian checks PIE, relro,
+    // bindnow and fortify, the import of __stack_chk_fail shows the protector). lintian
+    // leaves temporary files behind, so it puts them in the test's directory.
+    ProgramResult lintian = RunProgram({"env", "TMPDIR=" + work.Path, "lintian", "-I", "--pedantic",
+                                        "--fail-on", "error,warning", fullChanges, sourceChanges});
     EXPECT_EQ(lintian.ExitCode, 0) << lintian.Out << lintian.Err;
     std::istringstream hints(lintian.Out);
-    for (std::string hint; std::getline(hints, hint);) {
-        EXPECT_FALSE(hint.starts_with("E: ") || hint.starts_with("W: ")) << hint;
-        EXPECT_EQ(hint.find("hardening-no-"), std::string::npos) << hint;
-    }
+    for (std::string hint; std::getline(hints, hint);)
+        EXPECT_TRUE(hint.starts_with("N: ")) << hint;
     for (const char* program : {"qmx", "qmxconv", "qmxexport", "qmximport"}) {
         ProgramResult symbols =
             RunProgram({"readelf", "-W", "--dyn-syms", root + "/usr/bin/" + program});
