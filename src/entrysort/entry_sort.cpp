@@ -81,7 +81,7 @@ void SortEntries() {
         RegisterStep(+1);
         return;
     }
-    ShowEntryLine();
+    ShowRegisterEnd();
     StepAndShowBalances();
     ShowEntryCategory();
 }

@@ -8,7 +8,6 @@
 #include "register/entry_file.h"
 
 #include <algorithm>
-#include <cmath>
 #include <new>
 
 namespace {
@@ -100,13 +99,6 @@ void SortItems(OutstandingList& list, EntryOrder order, const std::string& where
     } catch (const std::bad_alloc&) {
         RunError(OutOfMemory, where);
     }
-}
-
-double AddAsStored(double balance, double amount) {
-    // Such a sum is a whole number below 2^40, which a Real6's 40 bits hold exactly.
-    auto smallWhole = [](double v) { return std::fabs(v) < 0x1p39 && double(int64_t(v)) == v; };
-    if (smallWhole(balance) && smallWhole(amount)) return balance + amount;
-    return RealValue(ToReal6(balance + amount));
 }
 
 void ScanEntryFile(int32_t first, int32_t count,

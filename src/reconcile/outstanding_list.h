@@ -40,10 +40,6 @@ void AppendItem(OutstandingList& list, size_t& room, int32_t record, const Entry
 // Puts the list in the order by the Shell sort of entry_order.h.
 void SortItems(OutstandingList& list, EntryOrder order, const std::string& where);
 
-// balance + amount as a balance kept in a Real6 takes it: rounded to the nearest Real6,
-// which changes nothing while both are whole numbers below 2^39.
-double AddAsStored(double balance, double amount);
-
 // Reads records first .. first + count - 1 of the entry file and hands each to visit in
 // order; a failed read ends the program with its run-time error.
 void ScanEntryFile(int32_t first, int32_t count,

@@ -9,10 +9,8 @@
 #include "register/entry_edit.h"
 #include "register/entry_file.h"
 #include "register/key_state.h"
-#include "register/main_screen.h"
 #include "register/register_screen.h"
 #include "screen/desk.h"
-#include "screen/number_text.h"
 #include "screen/prompt.h"
 #include "screen/video.h"
 
@@ -181,19 +179,13 @@ void WriteMarks(const OutstandingList& items) {
     ReplaceEntryFile(entries);
 }
 
-// The register back on its last entry, drawn on the window's first line.
+// The register back on its last entry, with the entries above it.
 void ShowRegisterAgain() {
-    ClearTextWindow();
-    ShowEntryLine();
+    ShowRegisterEnd();
     StepAndShowBalances();
     ShowEntryCategory();
 }
 } // namespace
-
-void ShowRunningBalance() {
-    WriteText(22, 42, PanelAttr,
-              FormatAmount(ScreenMoneyMask, RealValue(RunningBalance) / 100).substr(0, 10));
-}
 
 void Reconcile() {
     ClearTextWindow();

@@ -53,3 +53,10 @@ Real6 ToReal6(double value) {
     if (negative) r.Bytes[5] |= 0x80;
     return r;
 }
+
+double AddAsStored(double balance, double amount) {
+    // Such a sum is a whole number below 2^40, which a Real6's 40 bits hold exactly.
+    auto smallWhole = [](double v) { return std::fabs(v) < 0x1p39 && double(int64_t(v)) == v; };
+    if (smallWhole(balance) && smallWhole(amount)) return balance + amount;
+    return RealValue(ToReal6(balance + amount));
+}

@@ -21,3 +21,8 @@ Real6 ToReal6(double value);
 inline void AddToReal(Real6& r, double amount) {
     r = ToReal6(RealValue(r) + amount);
 }
+
+// balance + amount as a balance kept in a Real6 takes it: rounded to the nearest Real6,
+// which changes nothing while both are whole numbers below 2^39. A running sum kept in
+// a double this way rounds, step by step, exactly as AddToReal on a Real6 does.
+double AddAsStored(double balance, double amount);

@@ -152,9 +152,7 @@ TEST(Reconcile, F10WritesEveryItemWithItsMarkAndReturnsToTheRegister) {
     EXPECT_EQ(dir.Read("qmxACCTS.DTA"), account);
     // F10 here does not end the program: the register stands on its last entry.
     EXPECT_TRUE(PromptReads("Function key or arrows")) << ScreenRow(25);
-    EXPECT_EQ(ItemOnLine(1), "600     ");
-    for (int row = 3; row <= 15; ++row)
-        EXPECT_EQ(ScreenText(row, 2, 78), std::string(78, ' ')) << "row " << row;
+    ExpectRegisterEnd(entries);
     EXPECT_EQ(RunningShown(), MixedBalance);
     EXPECT_EQ(BalanceShown(), MixedBalance);
 }
@@ -167,7 +165,7 @@ TEST(Reconcile, EscAfterMarksWritesNothing) {
     ASSERT_FALSE(run.Ended) << run.Message;
     EXPECT_EQ(dir.Read("qmxENTRY.DTA"), before);
     EXPECT_TRUE(PromptReads("Function key or arrows")) << ScreenRow(25);
-    EXPECT_EQ(ItemOnLine(1), "600     ");
+    ExpectRegisterEnd(MixedRegister());
     EXPECT_EQ(RunningShown(), MixedBalance);
 }
 
@@ -290,8 +288,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Reconcile, NothingOutstandingListsNothingAndSavesTheScanStart) {
     TempDir dir;
-    WriteRegister(dir, {Dated("101", "03-01-26", 100, ClearedMark), Dated("*102", "03-02-26", 200),
-                        Dated("Deposit ", "03-03-26", 300, ClearedMark)});
+    std::vector<EntryRec> entries = {Dated("101", "03-01-26", 100, ClearedMark),
+                                     Dated("*102", "03-02-26", 200),
+                                     Dated("Deposit ", "03-03-26", 300, ClearedMark)};
+    WriteRegister(dir, entries);
     AccountRec account = ReadAccount(dir);
     account.ReconcileStart.Set(1);
     dir.Write("qmxACCTS.DTA", BytesOf(account));
@@ -300,10 +300,7 @@ TEST(Reconcile, NothingOutstandingListsNothingAndSavesTheScanStart) {
     ASSERT_FALSE(run.Ended) << run.Message;
     EXPECT_EQ(dir.Read("qmxENTRY.DTA"), before);
     EXPECT_EQ(ReadAccount(dir).ReconcileStart.Get(), 0);
-    // The register holds its last entry on the first line, and nothing else.
-    EXPECT_EQ(ItemOnLine(1), "Deposit ");
-    for (int row = 3; row <= 15; ++row)
-        EXPECT_EQ(ScreenText(row, 2, 78), std::string(78, ' ')) << "row " << row;
+    ExpectRegisterEnd(entries);
     EXPECT_EQ(RunningShown(), "      2.00");
     EXPECT_EQ(BalanceShown(), "      2.00");
     EXPECT_TRUE(PromptReads("Function key or arrows")) << ScreenRow(25);
