@@ -18,15 +18,14 @@
 #include <string_view>
 #include <vector>
 
+std::optional<FindPattern> LastFind;
+
 namespace {
 // As long as the longest field a find looks at, the description.
 constexpr int FindLength = 35;
 constexpr std::string_view FindLabel = "Find: ";
 // Records read at a time while a find scans the file.
 constexpr int FindBlock = 512;
-
-// The last find, which "n" and "N" repeat.
-std::optional<FindPattern> LastFind;
 
 std::string_view Trimmed(std::string_view text) {
     size_t first = text.find_first_not_of(' ');
@@ -160,16 +159,16 @@ bool EntryMatches(const FindPattern& p, const EntryRec& e) {
 }
 
 bool FindKey(int key) {
-    if (key != '/' && key != 'n' && key != 'N') return false;
-    if (key == '/') {
-        std::optional<std::string> text = AskFindText();
-        if (!text) return true;
-        // An empty find repeats the last one, as in less.
-        if (!text->empty()) LastFind = MakeFindPattern(*text);
-    } else if (!LastFind) {
-        AlertTone();
+    if (key == 'n' || key == 'N') {
+        if (!LastFind) return false;
+        Find(*LastFind, key == 'N');
         return true;
     }
-    if (LastFind) Find(*LastFind, key == 'N');
+    if (key != '/') return false;
+    std::optional<std::string> text = AskFindText();
+    if (!text) return true;
+    // An empty find repeats the last one, as in less.
+    if (!text->empty()) LastFind = MakeFindPattern(*text);
+    if (LastFind) Find(*LastFind, false);
     return true;
 }

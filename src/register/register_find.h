@@ -11,7 +11,7 @@
 
 #include "records/records.h"
 
-#include <cstdint>
+#include <optional>
 #include <string>
 
 // What a find looks for, made once from the typed text.
@@ -23,9 +23,13 @@ struct FindPattern {
     std::string Date; // the text without its blanks when it is a date "MM-DD-YY", else empty
 };
 FindPattern MakeFindPattern(const std::string& text);
+
+// The last find of the run, which "n" and "N" repeat; none before the first.
+extern std::optional<FindPattern> LastFind;
 bool EntryMatches(const FindPattern& pattern, const EntryRec& e);
 
 // Acts on "/", "n" and "N" typed in the register, the cursor on an entry or on the
-// new-entry line; false for any other key. A find that wraps past an end of the register
-// says so, one that finds nothing says "Not found: TEXT" and leaves the cursor.
+// new-entry line; false for any other key, and for "n" and "N" before any find. A find
+// that wraps past an end of the register says so, one that finds nothing says
+// "Not found: TEXT" and leaves the cursor.
 bool FindKey(int key);
