@@ -2,8 +2,7 @@
 #include "records/records.h"
 
 double EntryEffect(const EntryRec& e) {
-    uint8_t kind = EntryKind(e);
-    if (kind == 'D') return RealValue(e.Amount);
-    if ((kind >= '0' && kind <= '9') || kind == 'S' || kind == 'M') return -RealValue(e.Amount);
-    return 0.0;
+    int sign = EffectSign(e);
+    if (sign == 0) return 0.0;
+    return sign > 0 ? RealValue(e.Amount) : -RealValue(e.Amount);
 }

@@ -33,8 +33,16 @@ inline uint8_t EntryKind(const EntryRec& e) {
     return e.Item.Chars[0];
 }
 
-// How the entry moves the balances: + Amount for a deposit, - Amount for a check,
-// service charge or teller withdrawal, nothing for assign, deleted and other entries.
+// Which way the entry moves the balances: +1 for a deposit, -1 for a check, service charge
+// or teller withdrawal, 0 for assign, deleted and other entries.
+inline int EffectSign(const EntryRec& e) {
+    uint8_t kind = EntryKind(e);
+    if (kind == 'D') return 1;
+    if ((kind >= '0' && kind <= '9') || kind == 'S' || kind == 'M') return -1;
+    return 0;
+}
+
+// How the entry moves the balances: its Amount with the sign of EffectSign.
 double EntryEffect(const EntryRec& e);
 
 // The single record of qmxACCTS.DTA.

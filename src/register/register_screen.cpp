@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -25,7 +26,7 @@ Real6 RunningBalance;
 
 namespace {
 // Records read at a time while a long jump steps the balance.
-constexpr int JumpBlock = 512;
+constexpr int JumpBlock = 2048;
 
 std::string HeldMessage;
 
@@ -85,26 +86,52 @@ void DrawWindow(int y) {
     MoveCursor(1, y);
 }
 
+// The running balance a run of steps leaves. While the balance and the amounts are small
+// whole numbers (SmallWhole) each step's sum is exact, and integers add it fastest; past
+// that, each sum is rounded as a stored balance is (AddAsStored), as the steps round it.
+struct SteppedBalance {
+    bool Whole;
+    int64_t Cents; // while Whole
+    double Value;  // once not
+
+    explicit SteppedBalance(const Real6& start) : Whole(false), Cents(0), Value(RealValue(start)) {
+        Whole = std::fabs(Value) < double(ExactWholeLimit) && double(int64_t(Value)) == Value;
+        if (Whole) Cents = int64_t(Value);
+    }
+    void Step(const EntryRec& e, int sign) {
+        int64_t amount = 0;
+        if (Whole && Cents < ExactWholeLimit && Cents > -ExactWholeLimit &&
+            SmallWhole(e.Amount, amount)) {
+            Cents += sign * amount;
+            return;
+        }
+        if (Whole) Value = double(Cents);
+        Whole = false;
+        Value = AddAsStored(Value, sign * RealValue(e.Amount));
+    }
+    Real6 Stored() const { return ToReal6(Whole ? double(Cents) : Value); }
+};
+
 // RunningBalance moved from CurrentEntry to target as the steps between them move it:
 // down adds the effect of each entry arrived at, up takes off the effect of each entry
-// left, nearest first, each sum rounded as a stored balance is.
+// left, nearest first. An entry that moves nothing leaves a balance as it is.
 void StepBalanceTo(int target) {
     int from = CurrentEntry;
     if (target == from) return;
     bool down = target > from;
     int low = down ? from + 1 : target + 1, high = down ? target : from;
     static std::vector<EntryRec> block(JumpBlock);
-    double balance = RealValue(RunningBalance);
+    SteppedBalance balance(RunningBalance);
     for (int done = 0, count = high - low + 1; done < count;) {
         int n = std::min(JumpBlock, count - done);
         ReadRecords(EntryFile, down ? low + done : high - done - n + 1, n, block.data());
         for (int i = 0; i < n; ++i) {
             const EntryRec& e = block[size_t(down ? i : n - 1 - i)];
-            balance = AddAsStored(balance, down ? EntryEffect(e) : -EntryEffect(e));
+            if (int sign = EffectSign(e)) balance.Step(e, down ? sign : -sign);
         }
         done += n;
     }
-    RunningBalance = ToReal6(balance);
+    RunningBalance = balance.Stored();
 }
 
 // A jump from one entry to another; the window is drawn again only when the steps

@@ -79,9 +79,9 @@ EntryRec OddEntry(std::mt19937& rng, int n) {
     static const char* const items[] = {"Deposit ", "1001",     "Service ", "Machine ",
                                         "Assign  ", "*1002",    "*Deposit", "x",
                                         "",         "deposit ", "7",        "#"};
-    static const double amounts[] = {0,   1,        0x1p40 - 1, 0x1p39, 0x1p39 + 1, 0x1p40 + 3,
-                                     0.5, 12345.25, 1e15 + 1,   1e30,   -5000,      -(0x1p40 - 1),
-                                     1e39};
+    static const double amounts[] = {
+        0,        1,    0x1p40 - 1, 0x1p39,        0x1p39 + 1, 0x1p40 + 3, 0.5,          12345.25,
+        1e15 + 1, 1e30, -5000,      -(0x1p40 - 1), 1e39,       0x1p39 - 1, -(0x1p39 - 1)};
     std::uniform_int_distribution<size_t> item(0, std::size(items) - 1);
     std::uniform_int_distribution<int> pick(0, 2);
     std::uniform_int_distribution<size_t> odd(0, std::size(amounts) - 1);
@@ -114,8 +114,9 @@ TEST(RegisterJump, JumpsLeaveWhatTheirStepsLeaveOnRandomRegisters) {
         std::vector<EntryRec> entries;
         for (int i = 0; i < count; ++i)
             entries.push_back(OddEntry(rng, i));
-        const double openings[] = {0, -0x1p39, 0x1p40 - 1, 123456, 1e30};
-        WriteRegister(dir, entries, 0, openings[seed % 5]);
+        // Balances that cross 2^39, where a Real6 stops holding every sum exactly.
+        const double openings[] = {0, -0x1p39, 0x1p40 - 1, 0x1p39 - 1, 1e30, -0x1p39 + 7};
+        WriteRegister(dir, entries, 0, openings[seed % 6]);
         AddExpenseDefinition(dir, "HOME", "FOOD", "Groceries");
         Walk walk{count, count, ""};
         std::string jumps;
@@ -128,6 +129,28 @@ TEST(RegisterJump, JumpsLeaveWhatTheirStepsLeaveOnRandomRegisters) {
                            " entries, keys " + jumps;
         ExpectSameView(ViewAfter(jumps), ViewAfter(walk.Steps), what);
         if (HasFailure()) return;
+    }
+}
+
+TEST(RegisterJump, BalancesPastTwoToThe40RoundAsTheStepsRoundThem) {
+    // From a small balance on the first entry the deposits carry it past 2^40 cents,
+    // where a Real6 holds only every second whole number: the odd sums round.
+    TempDir dir;
+    std::vector<EntryRec> entries = {MakeEntry("1", 1)};
+    for (int i = 0; i < 3; ++i) {
+        entries.push_back(MakeEntry("Deposit ", 0x1p39 - 1));
+        entries.push_back(MakeEntry(std::to_string(3 + 2 * i), 3 + 2 * i));
+    }
+    // One cent off an even balance there is a tie, which rounds back up to it.
+    for (int i = 0; i < 4; ++i)
+        entries.push_back(MakeEntry(std::to_string(9 + i), 1));
+    WriteRegister(dir, entries, 0, 0);
+    for (const char* keys : {"{Home}{End}", "{Home}{PgDn}{Home}", "{Home}{Down}{End}{PgUp}"}) {
+        Walk walk{int(entries.size()), int(entries.size()), ""};
+        std::string text = keys;
+        for (size_t i = 0; i < text.size(); i = text.find('{', i + 1))
+            walk.Key(text.substr(i, text.find('}', i) - i + 1));
+        ExpectSameView(ViewAfter(keys), ViewAfter(walk.Steps), keys);
     }
 }
 
