@@ -168,15 +168,18 @@ int Steps(const std::string& dir, long steps) {
 
 // A jump from one end of the register to the other reads every entry between them (the
 // running balance moves by each) and shows one screen: the entry file read whole, its
-// first or last 14 entries drawn, the screen handed on.
+// first or last 14 entries drawn, the screen handed on. The first jump also pays for the
+// memory the file is read into, as any first read of it in a process does.
 int Jumps(const std::string& dir, long jumps) {
     std::string path = dir + "/qmxENTRY.DTA";
     long count = 0;
     int fd = OpenEntries(path, count);
     if (count < 14) return 1;
-    std::vector<EntryRec> entries(static_cast<size_t>(count));
-    size_t bytes = entries.size() * sizeof(EntryRec);
+    // Taken at the first jump, so that "jump DIR 0" times a process that reads nothing.
+    std::vector<EntryRec> entries;
+    size_t bytes = size_t(count) * sizeof(EntryRec);
     for (long j = 0; j < jumps; ++j) {
+        entries.resize(size_t(count));
         char* p = reinterpret_cast<char*>(entries.data());
         for (size_t done = 0; done < bytes;) {
             ssize_t n = pread(fd, p + done, bytes - done, off_t(done));
