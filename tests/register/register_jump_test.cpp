@@ -71,6 +71,11 @@ struct Walk {
         Steps += Repeated(target < At ? "{Up}" : "{Down}", std::abs(target - At));
         At = target;
     }
+    // Each key of a text of keys in the notation, such as "{Home}{PgDn}".
+    void Keys(const std::string& keys) {
+        for (size_t i = 0; i < keys.size(); i = keys.find('{', i + 1))
+            Key(keys.substr(i, keys.find('}', i) - i + 1));
+    }
 };
 
 // Entries of every kind and of odd ones, with amounts near the format's limits and past
@@ -147,9 +152,7 @@ TEST(RegisterJump, BalancesPastTwoToThe40RoundAsTheStepsRoundThem) {
     WriteRegister(dir, entries, 0, 0);
     for (const char* keys : {"{Home}{End}", "{Home}{PgDn}{Home}", "{Home}{Down}{End}{PgUp}"}) {
         Walk walk{int(entries.size()), int(entries.size()), ""};
-        std::string text = keys;
-        for (size_t i = 0; i < text.size(); i = text.find('{', i + 1))
-            walk.Key(text.substr(i, text.find('}', i) - i + 1));
+        walk.Keys(keys);
         ExpectSameView(ViewAfter(keys), ViewAfter(walk.Steps), keys);
     }
 }
@@ -274,9 +277,7 @@ TEST(RegisterJump, AFullRegisterJumpsEndToEndAsItSteps) {
     for (const char* keys : {"{Home}", "{Home}{End}", "{PgUp}{PgUp}{PgDn}{Up}",
                              "{Ctrl-Home}{PgDn}{PgDn}{Down}{Ctrl-End}"}) {
         Walk walk{32767, 32767, ""};
-        std::string text = keys;
-        for (size_t i = 0; i < text.size(); i = text.find('{', i + 1))
-            walk.Key(text.substr(i, text.find('}', i) - i + 1));
+        walk.Keys(keys);
         ExpectSameView(ViewAfter(keys), ViewAfter(walk.Steps), keys);
     }
 }
