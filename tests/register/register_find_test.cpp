@@ -183,3 +183,13 @@ TEST(RegisterFind, AFullRegisterIsSearchedWholeAndFoundAtItsOtherEnd) {
     EXPECT_EQ(CursorLine(), 1);
     EXPECT_TRUE(PromptSays("Search wrapped to top.")) << Prompt();
 }
+
+TEST(RegisterFind, AnEmptyRegisterFindsNothing) {
+    TempDir dir;
+    WriteRegister(dir, {});
+    RunOutcome run = RunScript("/rent{Enter}nN");
+    ASSERT_FALSE(run.Ended);
+    EXPECT_TRUE(PromptSays("Not found: rent")) << Prompt();
+    EXPECT_EQ(CursorLine(), 2);
+    EXPECT_EQ(ScriptBells, 0);
+}
