@@ -5,6 +5,9 @@
 //   startup DIR           reads what the register needs to show its last entry: the
 //                         settings, definitions and account whole, the last entry record
 //   step DIR STEPS        STEPS register steps: one record read and one presentation each
+//   jump DIR JUMPS        JUMPS jumps between the register's ends: the entry file read
+//                         whole and one screen presented each
+//   page DIR PAGES        PAGES pages: 14 record reads and one presentation each
 //   report DIR LINES OUT  reads the entry file whole and writes the text of LINES as OUT
 //   sort DIR              sorts the entry file with the standard library, written once
 //   convert DIR           reads the legacy files and writes the new ones once
@@ -111,33 +114,103 @@ int StartUp(const std::string& dir) {
     return total > 0 ? 0 : 1;
 }
 
-// A register step reads the record it arrives at and shows the screen once: the line
-// drawn into the 25 x 80 cells and the whole screen handed on, as a host that
-// presents at every key wait does.
-int Steps(const std::string& dir, long steps) {
-    std::string path = dir + "/qmxENTRY.DTA";
+// The screen as the program draws it and as the host last presented it.
+uint8_t Screen[25][80][2], Shown[25][80][2];
+
+// One register line drawn into the cells, field by field.
+void DrawLine(int row, const EntryRec& e) {
+    std::memset(Screen[row], ' ', sizeof Screen[row]);
+    std::memcpy(&Screen[row][2], e.Item.Chars, size_t(e.Item.Length()));
+    std::memcpy(&Screen[row][12], e.Date.Chars, size_t(e.Date.Length()));
+    std::memcpy(&Screen[row][22], e.Description.Chars, size_t(e.Description.Length()));
+    std::memcpy(&Screen[row][71], e.Code.Chars, size_t(e.Code.Length()));
+}
+
+// The whole screen handed on, as a host that presents at every key wait does.
+void Present(int row) {
+    if (std::memcmp(Screen, Shown, sizeof Screen) != 0) std::memcpy(Shown, Screen, sizeof Screen);
+    Presented = Presented + Shown[row][2][0];
+}
+
+int OpenEntries(const std::string& path, long& count) {
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) Fail(path);
     struct stat st;
     if (fstat(fd, &st) != 0) Fail(path);
-    long count = long(st.st_size / long(sizeof(EntryRec)));
+    count = long(st.st_size / long(sizeof(EntryRec)));
+    return fd;
+}
+
+void ReadEntry(int fd, long at, EntryRec& e, const std::string& path) {
+    if (pread(fd, &e, sizeof e, off_t(at) * off_t(sizeof e)) != ssize_t(sizeof e)) Fail(path);
+}
+
+// A register step reads the record it arrives at and shows the screen once: the line
+// drawn into the 25 x 80 cells and the whole screen handed on.
+int Steps(const std::string& dir, long steps) {
+    std::string path = dir + "/qmxENTRY.DTA";
+    long count = 0;
+    int fd = OpenEntries(path, count);
     if (count < 1) return 1;
-    static uint8_t screen[25][80][2], presented[25][80][2];
     long at = count - 1, direction = -1;
     for (long s = 0; s < steps; ++s) {
         if (at + direction < 0 || at + direction >= count) direction = -direction;
         at += direction;
         EntryRec e;
-        if (pread(fd, &e, sizeof e, off_t(at) * off_t(sizeof e)) != ssize_t(sizeof e)) Fail(path);
+        ReadEntry(fd, at, e, path);
         int row = 1 + int(at % 14);
-        std::memset(screen[row], ' ', sizeof screen[row]);
-        std::memcpy(&screen[row][2], e.Item.Chars, size_t(e.Item.Length()));
-        std::memcpy(&screen[row][12], e.Date.Chars, size_t(e.Date.Length()));
-        std::memcpy(&screen[row][22], e.Description.Chars, size_t(e.Description.Length()));
-        std::memcpy(&screen[row][71], e.Code.Chars, size_t(e.Code.Length()));
-        if (std::memcmp(screen, presented, sizeof screen) != 0)
-            std::memcpy(presented, screen, sizeof screen);
-        Presented = Presented + presented[row][2][0];
+        DrawLine(row, e);
+        Present(row);
+    }
+    close(fd);
+    return 0;
+}
+
+// A jump from one end of the register to the other reads every entry between them (the
+// running balance moves by each) and shows one screen: the entry file read whole, its
+// first or last 14 entries drawn, the screen handed on. The first jump also pays for the
+// memory the file is read into, as any first read of it in a process does.
+int Jumps(const std::string& dir, long jumps) {
+    std::string path = dir + "/qmxENTRY.DTA";
+    long count = 0;
+    int fd = OpenEntries(path, count);
+    if (count < 14) return 1;
+    // Taken at the first jump, so that "jump DIR 0" times a process that reads nothing.
+    std::vector<EntryRec> entries;
+    size_t bytes = size_t(count) * sizeof(EntryRec);
+    for (long j = 0; j < jumps; ++j) {
+        entries.resize(size_t(count));
+        char* p = reinterpret_cast<char*>(entries.data());
+        for (size_t done = 0; done < bytes;) {
+            ssize_t n = pread(fd, p + done, bytes - done, off_t(done));
+            if (n <= 0) Fail(path);
+            done += size_t(n);
+        }
+        long first = j % 2 ? 0 : count - 14;
+        for (int line = 0; line < 14; ++line)
+            DrawLine(1 + line, entries[size_t(first + line)]);
+        Present(1);
+    }
+    close(fd);
+    return 0;
+}
+
+// A page moves by 14 entries: 14 record reads and one screen of 14 lines.
+int Pages(const std::string& dir, long pages) {
+    std::string path = dir + "/qmxENTRY.DTA";
+    long count = 0;
+    int fd = OpenEntries(path, count);
+    if (count < 28) return 1;
+    long top = count - 14, direction = -14;
+    for (long p = 0; p < pages; ++p) {
+        if (top + direction < 0 || top + direction + 14 > count) direction = -direction;
+        top += direction;
+        for (int line = 0; line < 14; ++line) {
+            EntryRec e;
+            ReadEntry(fd, top + line, e, path);
+            DrawLine(1 + line, e);
+        }
+        Present(1);
     }
     close(fd);
     return 0;
@@ -248,12 +321,15 @@ int main(int argc, char** argv) {
     if (mode == "read" && argc > 3) return ReadFiles(argv[2], argc - 3, argv + 3);
     if (mode == "startup" && argc == 3) return StartUp(argv[2]);
     if (mode == "step" && argc == 4) return Steps(argv[2], std::atol(argv[3]));
+    if (mode == "jump" && argc == 4) return Jumps(argv[2], std::atol(argv[3]));
+    if (mode == "page" && argc == 4) return Pages(argv[2], std::atol(argv[3]));
     if (mode == "report" && argc == 5) return Report(argv[2], argv[3], argv[4]);
     if (mode == "sort" && argc == 3) return Sort(argv[2]);
     if (mode == "convert" && argc == 3) return Convert(argv[2]);
     if (mode == "import" && argc == 4) return Import(argv[2], argv[3]);
     std::fputs("usage: bench_floor read DIR FILE... | startup DIR | step DIR STEPS |\n"
-               "       report DIR LINES OUT | sort DIR | convert DIR | import DIR CSV\n",
+               "       jump DIR JUMPS | page DIR PAGES | report DIR LINES OUT | sort DIR |\n"
+               "       convert DIR | import DIR CSV\n",
                stderr);
     return 2;
 }

@@ -225,6 +225,69 @@ def expect(condition, message):
         raise BenchError(message)
 
 
+def difference(later, earlier, count=1):
+    """What the keys between two runs cost, per time they were pressed."""
+    if later.error or earlier.error:
+        return Timed(error=later.error or earlier.error)
+    return Timed((later.median - earlier.median) / count, later.peak_kib)
+
+
+def jump_rows(b, reg, n, startup, top):
+    """Home, End, a find over the whole register, PgUp and PgDn; each checked against the
+    steps it stands for (the same balances), each timed as what its keys add to a run."""
+    floor = b.tool("bench_floor")
+    rows = []
+    home = b.screen_after(reg, "{Home}")
+    expect(home[:24] == top[:24], "Home did not leave the screen of %d Up" % n)
+    end = b.screen_after(reg, "{Home}{End}")
+    expect(NEW_ENTRY_PROMPT in row_text(end, 25) and
+           row_text(end, 22)[41:51] == row_text(end, 22)[69:79],
+           "End did not reach the new-entry line with the book balance")
+    expect("Not found: zzzz" in row_text(b.screen_after(reg, "/zzzz{Enter}"), 25),
+           "the find did not read the register through")
+    pages = min(1000, n // 14 - 1)
+    up = b.screen_after(reg, "{PgUp*%d}" % pages)
+    expect(up[:24] == b.screen_after(reg, "{Up*%d}" % (14 * pages))[:24],
+           "PgUp did not leave the screen of its steps")
+    down = b.screen_after(reg, "{Home}{PgDn*%d}" % pages)
+    expect(down[:24] == b.screen_after(reg, "{Up*%d}{Down*%d}" % (n, 14 * pages))[:24],
+           "PgDn did not leave the screen of its steps")
+
+    t_home = b.measure(b.script(reg, "{Home}"))
+    t_end = b.measure(b.script(reg, "{Home}{End}"))
+    t_find = b.measure(b.script(reg, "/zzzz{Enter}"))
+    no_jump = b.measure([floor, "jump", reg, "0"])
+    one_jump = b.measure([floor, "jump", reg, "1"])
+    floor_jump = difference(one_jump, no_jump)
+    label = "read the entry file + 1 presentation"
+    for name, t in (("Home from the new-entry line (over %d)" % n, difference(t_home, startup)),
+                    ("End from the first entry (over %d)" % n, difference(t_end, t_home)),
+                    ("a find that matches nothing", difference(t_find, startup))):
+        rows.append(Row(name, t, floor=floor_jump, floor_label=label, targets=[("floor", 2)]))
+
+    # The same again and again in one run: the file is in the cache, its buffer warm.
+    pairs = b.measure(b.script(reg, "{Home}{End}" * 10))
+    finds = b.measure(b.script(reg, "/zzzz{Enter}" + "n" * 9))
+    warm = difference(b.measure([floor, "jump", reg, "21"]), one_jump, 20)
+    rows.append(Row("  10 Home and End pairs, per jump", difference(pairs, startup, 20),
+                    floor=warm, floor_label="read it again + 1 presentation"))
+    rows.append(Row("  10 finds of nothing, per find", difference(finds, startup, 10),
+                    floor=warm, floor_label="read it again + 1 presentation"))
+
+    t_up = b.measure(b.script(reg, "{PgUp*%d}" % pages))
+    t_down = b.measure(b.script(reg, "{Home}{PgDn*%d}" % pages))
+    floor_page = difference(b.measure([floor, "page", reg, str(pages)]),
+                            b.measure([floor, "page", reg, "0"]), pages)
+    label = "14 record reads + 1 presentation"
+    rows.append(Row("PgUp from the new-entry line, per page (%d)" % pages,
+                    difference(t_up, startup, pages), floor=floor_page, floor_label=label,
+                    targets=[("floor", 2)]))
+    rows.append(Row("PgDn from the first entry, per page (%d)" % pages,
+                    difference(t_down, t_home, pages), floor=floor_page, floor_label=label,
+                    targets=[("floor", 2)]))
+    return rows
+
+
 def bench_size(b, n):
     d = b.make_data(n)
     reg, out, srt, cnv = (os.path.join(d, x) for x in ("register", "outstanding", "sort", "convert"))
@@ -260,6 +323,7 @@ def bench_size(b, n):
     rows.append(Row("register walk: %d Up, %d Down (whole run)" % (n, n - 1), walk))
     rows.append(Row("  one register step (walk - start-up) / %d" % steps, step, floor=floor_step,
                     floor_label="1 record read + 1 presentation", targets=[("floor", 3)]))
+    rows += jump_rows(b, reg, n, startup, top)
 
     # The totals report to disk.
     lines = os.path.join(d, "report-lines.txt")

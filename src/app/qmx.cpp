@@ -7,6 +7,7 @@
 #include "register/entry_edit.h"
 #include "register/entry_file.h"
 #include "register/entry_open.h"
+#include "register/register_find.h"
 #include "register/register_screen.h"
 #include "register/session.h"
 #include "reports/report_dialog.h"
@@ -16,6 +17,8 @@
 #include "screen/windows.h"
 #include "settings/settings.h"
 #include "settings/setup_screen.h"
+
+#include <algorithm>
 
 namespace {
 // The key that the last keyboard read of the main loop returned first (0: extended).
@@ -50,6 +53,17 @@ void MainLoopKey() {
     case KeyDown:
         if (CurrentEntry < EntryCount) RegisterStep(+1);
         break;
+    case KeyPgUp:
+    case KeyHome:
+    case KeyCtrlHome:
+        if (CurrentEntry == 0)
+            AlertTone();
+        else
+            RegisterJump(KeyState == KeyPgUp ? std::max(0, CurrentEntry - RegisterLines) : 0);
+        break;
+    case KeyPgDn: RegisterJump(std::min(int(EntryCount), CurrentEntry + RegisterLines)); break;
+    case KeyEnd:
+    case KeyCtrlEnd: RegisterJump(EntryCount); break;
     case KeyRight:
     case KeyDel:
         if (CurrentEntry < EntryCount) EditEntry();
@@ -62,7 +76,7 @@ void MainLoopKey() {
 void MainKeyLoop() {
     KeyState = 0;
     for (;;) {
-        ShowPrompt("Function key or arrows", PanelColours);
+        if (!ShowHeldPromptMessage()) ShowPrompt("Function key or arrows", PanelColours);
         LastKey = GetKey();
         if (LastKey == 0) {
             if (KeyWaiting()) {
@@ -75,7 +89,7 @@ void MainKeyLoop() {
         } else if (LastKey == KeyEnter && CurrentEntry < EntryCount) {
             KeyState = StepDown;
             RegisterStep(+1);
-        } else {
+        } else if (!FindKey(LastKey)) {
             AlertTone();
         }
         ShowPrompt("", PanelColours);

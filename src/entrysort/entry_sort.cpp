@@ -76,7 +76,7 @@ void SortEntries() {
         RegisterStep(+1);
         return;
     }
-    ShowEntryLine();
+    ShowRegisterEnd();
     StepAndShowBalances();
     ShowEntryCategory();
 }

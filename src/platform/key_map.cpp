@@ -20,7 +20,6 @@
 #include <string>
 
 namespace {
-constexpr int Esc = 27;
 // A table key: a character 1..255, or an extended key (0 then the scan code) as
 // Extended + scan code; Dropped for a sequence the PC has no key for.
 constexpr int Extended = 0x100;
@@ -28,8 +27,6 @@ constexpr int Dropped = -1;
 constexpr int Ext(int scan) {
     return Extended | scan;
 }
-
-constexpr int ScanCtrlAt = 3; // Ctrl-2 (Ctrl-@): the PC gives 0, 3 for the byte 0
 
 struct KeySequence {
     const char* Bytes;
@@ -39,55 +36,57 @@ struct KeySequence {
 // clang-format off
 constexpr KeySequence Sequences[] = {
     // Cursor keys: CSI in the normal cursor mode, SS3 in the application mode.
-    {"\x1b[A", Ext(ScanUp)}, {"\x1b[B", Ext(ScanDown)},
-    {"\x1b[C", Ext(ScanRight)}, {"\x1b[D", Ext(ScanLeft)},
-    {"\x1bOA", Ext(ScanUp)}, {"\x1bOB", Ext(ScanDown)},
-    {"\x1bOC", Ext(ScanRight)}, {"\x1bOD", Ext(ScanLeft)},
+    {"\x1b[A", Ext(KeyUp)}, {"\x1b[B", Ext(KeyDown)},
+    {"\x1b[C", Ext(KeyRight)}, {"\x1b[D", Ext(KeyLeft)},
+    {"\x1bOA", Ext(KeyUp)}, {"\x1bOB", Ext(KeyDown)},
+    {"\x1bOC", Ext(KeyRight)}, {"\x1bOD", Ext(KeyLeft)},
     // Home and End: xterm (CSI or SS3 H and F); vt220, the linux console, screen and tmux
     // (1~ and 4~); rxvt (7~ and 8~).
-    {"\x1b[H", Ext(ScanHome)}, {"\x1b[F", Ext(ScanEnd)},
-    {"\x1bOH", Ext(ScanHome)}, {"\x1bOF", Ext(ScanEnd)},
-    {"\x1b[1~", Ext(ScanHome)}, {"\x1b[4~", Ext(ScanEnd)},
-    {"\x1b[7~", Ext(ScanHome)}, {"\x1b[8~", Ext(ScanEnd)},
+    {"\x1b[H", Ext(KeyHome)}, {"\x1b[F", Ext(KeyEnd)},
+    {"\x1bOH", Ext(KeyHome)}, {"\x1bOF", Ext(KeyEnd)},
+    {"\x1b[1~", Ext(KeyHome)}, {"\x1b[4~", Ext(KeyEnd)},
+    {"\x1b[7~", Ext(KeyHome)}, {"\x1b[8~", Ext(KeyEnd)},
     // The editing pad.
-    {"\x1b[2~", Ext(ScanIns)}, {"\x1b[3~", Ext(ScanDel)},
-    {"\x1b[5~", Ext(ScanPgUp)}, {"\x1b[6~", Ext(ScanPgDn)},
+    {"\x1b[2~", Ext(KeyIns)}, {"\x1b[3~", Ext(KeyDel)},
+    {"\x1b[5~", Ext(KeyPgUp)}, {"\x1b[6~", Ext(KeyPgDn)},
     // F1-F4: SS3 P-S (xterm, vt220, screen, tmux); CSI 11~-14~ (rxvt, older xterms);
     // CSI [ A-E for F1-F5 (the linux console).
-    {"\x1bOP", Ext(59)}, {"\x1bOQ", Ext(60)}, {"\x1bOR", Ext(61)}, {"\x1bOS", Ext(62)},
-    {"\x1b[11~", Ext(59)}, {"\x1b[12~", Ext(60)}, {"\x1b[13~", Ext(61)}, {"\x1b[14~", Ext(62)},
-    {"\x1b[[A", Ext(59)}, {"\x1b[[B", Ext(60)}, {"\x1b[[C", Ext(61)}, {"\x1b[[D", Ext(62)},
-    {"\x1b[[E", Ext(63)},
+    {"\x1bOP", Ext(KeyF1)}, {"\x1bOQ", Ext(KeyF2)},
+    {"\x1bOR", Ext(KeyF3)}, {"\x1bOS", Ext(KeyF4)},
+    {"\x1b[11~", Ext(KeyF1)}, {"\x1b[12~", Ext(KeyF2)},
+    {"\x1b[13~", Ext(KeyF3)}, {"\x1b[14~", Ext(KeyF4)},
+    {"\x1b[[A", Ext(KeyF1)}, {"\x1b[[B", Ext(KeyF2)},
+    {"\x1b[[C", Ext(KeyF3)}, {"\x1b[[D", Ext(KeyF4)},
+    {"\x1b[[E", Ext(KeyF5)},
     // F5-F10, the same everywhere.
-    {"\x1b[15~", Ext(63)}, {"\x1b[17~", Ext(64)}, {"\x1b[18~", Ext(65)},
-    {"\x1b[19~", Ext(66)}, {"\x1b[20~", Ext(67)}, {"\x1b[21~", Ext(68)},
+    {"\x1b[15~", Ext(KeyF5)}, {"\x1b[17~", Ext(KeyF6)}, {"\x1b[18~", Ext(KeyF7)},
+    {"\x1b[19~", Ext(KeyF8)}, {"\x1b[20~", Ext(KeyF9)}, {"\x1b[21~", Ext(KeyF10)},
     // Shift-Tab.
-    {"\x1b[Z", Ext(ScanShiftTab)},
+    {"\x1b[Z", Ext(KeyShiftTab)},
     // rxvt's shifted cursor keys are the plain ones on the PC; its Ctrl-Left and Ctrl-Right
     // have PC codes, its Ctrl-Up and Ctrl-Down none.
-    {"\x1b[a", Ext(ScanUp)}, {"\x1b[b", Ext(ScanDown)},
-    {"\x1b[c", Ext(ScanRight)}, {"\x1b[d", Ext(ScanLeft)},
-    {"\x1bOa", Dropped}, {"\x1bOb", Dropped}, {"\x1bOc", Ext(116)}, {"\x1bOd", Ext(115)},
+    {"\x1b[a", Ext(KeyUp)}, {"\x1b[b", Ext(KeyDown)},
+    {"\x1b[c", Ext(KeyRight)}, {"\x1b[d", Ext(KeyLeft)},
+    {"\x1bOa", Dropped}, {"\x1bOb", Dropped},
+    {"\x1bOc", Ext(KeyCtrlRight)}, {"\x1bOd", Ext(KeyCtrlLeft)},
     // The numeric keypad in the application mode, which some terminals are left in.
-    {"\x1bOM", 13}, {"\x1bOj", '*'}, {"\x1bOk", '+'}, {"\x1bOl", ','}, {"\x1bOm", '-'},
+    {"\x1bOM", KeyEnter}, {"\x1bOj", '*'}, {"\x1bOk", '+'}, {"\x1bOl", ','}, {"\x1bOm", '-'},
     {"\x1bOn", '.'}, {"\x1bOo", '/'}, {"\x1bOp", '0'}, {"\x1bOq", '1'}, {"\x1bOr", '2'},
     {"\x1bOs", '3'}, {"\x1bOt", '4'}, {"\x1bOu", '5'}, {"\x1bOv", '6'}, {"\x1bOw", '7'},
     {"\x1bOx", '8'}, {"\x1bOy", '9'},
 };
 
-// What the PC delivers for an extended key held with Shift, Ctrl or Alt (0: nothing).
-// Shift leaves the grey keys as they are; the function keys have their own codes.
+// What the PC delivers for a grey key held with Shift, Ctrl or Alt (0: nothing). Shift
+// leaves them as they are; the function keys have codes of their own for each (pc_keys.h).
 struct ModifiedKey {
     int Scan, Shift, Ctrl, Alt;
 };
 constexpr ModifiedKey ModifiedKeys[] = {
-    {59, 84, 94, 104},  {60, 85, 95, 105},  {61, 86, 96, 106},  {62, 87, 97, 107},
-    {63, 88, 98, 108},  {64, 89, 99, 109},  {65, 90, 100, 110}, {66, 91, 101, 111},
-    {67, 92, 102, 112}, {68, 93, 103, 113},
-    {ScanHome, ScanHome, 119, 0}, {ScanUp, ScanUp, 0, 0},        {ScanPgUp, ScanPgUp, 132, 0},
-    {ScanLeft, ScanLeft, 115, 0}, {ScanRight, ScanRight, 116, 0}, {ScanEnd, ScanEnd, 117, 0},
-    {ScanDown, ScanDown, 0, 0},   {ScanPgDn, ScanPgDn, 118, 0},   {ScanIns, ScanIns, 0, 0},
-    {ScanDel, ScanDel, 0, 0},
+    {KeyHome, KeyHome, KeyCtrlHome, 0}, {KeyUp, KeyUp, 0, 0},
+    {KeyPgUp, KeyPgUp, KeyCtrlPgUp, 0}, {KeyLeft, KeyLeft, KeyCtrlLeft, 0},
+    {KeyRight, KeyRight, KeyCtrlRight, 0}, {KeyEnd, KeyEnd, KeyCtrlEnd, 0},
+    {KeyDown, KeyDown, 0, 0},           {KeyPgDn, KeyPgDn, KeyCtrlPgDn, 0},
+    {KeyIns, KeyIns, 0, 0},             {KeyDel, KeyDel, 0, 0},
 };
 
 // Single bytes the PC spells differently; every other byte below 128 is itself.
@@ -96,9 +95,9 @@ struct ByteKey {
     int Key;
 };
 constexpr ByteKey ByteKeys[] = {
-    {0x7F, 8},              // DEL: what most terminals send for Backspace
-    {0x0A, 13},             // LF: the keypad's Enter on tmux and some terminals
-    {0x00, Ext(ScanCtrlAt)}, // Ctrl-Space and Ctrl-@
+    {0x7F, KeyBackspace},   // DEL: what most terminals send for Backspace
+    {0x0A, KeyEnter},       // LF: the keypad's Enter on tmux and some terminals
+    {0x00, Ext(KeyCtrlAt)}, // Ctrl-Space and Ctrl-@
 };
 // clang-format on
 
@@ -142,9 +141,13 @@ int FindSequence(const std::string& bytes) {
 int ApplyModifiers(int key, int mods) {
     if (key == Dropped || mods == 0) return key;
     if (!(key & Extended)) return Dropped;
+    bool alt = mods & (ModAlt | ModMeta), ctrl = mods & ModCtrl;
+    int f = (key & 0xFF) - KeyF1;
+    if (f >= 0 && f < FunctionKeys)
+        return Ext((alt ? KeyAltF1 : ctrl ? KeyCtrlF1 : KeyShiftF1) + f);
     for (const ModifiedKey& m : ModifiedKeys) {
         if (m.Scan != (key & 0xFF)) continue;
-        int scan = (mods & (ModAlt | ModMeta)) ? m.Alt : (mods & ModCtrl) ? m.Ctrl : m.Shift;
+        int scan = alt ? m.Alt : ctrl ? m.Ctrl : m.Shift;
         return scan ? Ext(scan) : Dropped;
     }
     return Dropped;
@@ -216,7 +219,7 @@ DecodedKey DecodeEscape(std::span<const uint8_t> input, bool complete,
     bool longer = input.size() == 1;
     for (const TerminalSequence& s : terminal) {
         size_t n = s.Bytes.size();
-        if (n < 2 || s.Bytes[0] != Esc || n >= MaxSequence) continue;
+        if (n < 2 || s.Bytes[0] != KeyEsc || n >= MaxSequence) continue;
         if (StartsWith(input, s.Bytes.data(), n)) return Key(Ext(s.Scan), n);
         if (input.size() < n && std::memcmp(input.data(), s.Bytes.data(), input.size()) == 0)
             longer = true;
@@ -236,7 +239,7 @@ DecodedKey DecodeEscape(std::span<const uint8_t> input, bool complete,
     }
     if (longer && !complete) return NeedMore();
     // Esc alone, or Esc before a key that is not part of a sequence.
-    return Key(Esc, 1);
+    return Key(KeyEsc, 1);
 }
 
 // The code page 437 byte of a typed character; C1 control codes are no characters.
@@ -268,7 +271,7 @@ DecodedKey DecodeText(std::span<const uint8_t> input, bool complete, TextCoding 
 DecodedKey DecodeKey(std::span<const uint8_t> input, bool complete, TextCoding coding,
                      std::span<const TerminalSequence> terminal) {
     uint8_t b = input[0];
-    if (b == Esc) return DecodeEscape(input, complete, terminal);
+    if (b == KeyEsc) return DecodeEscape(input, complete, terminal);
     if (b >= 0x80) return DecodeText(input, complete, coding);
     for (const ByteKey& k : ByteKeys)
         if (k.Byte == b) return Key(k.Key, 1);

@@ -4,27 +4,12 @@
 // call it on whatever a read() gave and a test can call it on a string.
 #pragma once
 
+#include "platform/pc_keys.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
-
-// Scan codes of the PC's extended keys.
-enum ScanCode : int {
-    ScanF1 = 59,
-    ScanF10 = 68,
-    ScanHome = 71,
-    ScanUp = 72,
-    ScanPgUp = 73,
-    ScanLeft = 75,
-    ScanRight = 77,
-    ScanEnd = 79,
-    ScanDown = 80,
-    ScanPgDn = 81,
-    ScanIns = 82,
-    ScanDel = 83,
-    ScanShiftTab = 15,
-};
 
 // What a typed character without a code page 437 code arrives as: Ctrl-\, a key no
 // screen takes, so that each refuses it with its own sound.

@@ -1,6 +1,8 @@
 // The scripted host behind tests and benchmarks.
 #include "platform/scripted_host.h"
 
+#include "platform/pc_keys.h"
+
 #include <cctype>
 #include <deque>
 #include <stdexcept>
@@ -36,12 +38,32 @@ struct NamedKey {
 };
 
 constexpr NamedKey NamedKeys[] = {
-    {"F1", 59, true},     {"F2", 60, true},   {"F3", 61, true},    {"F4", 62, true},
-    {"F5", 63, true},     {"F6", 64, true},   {"F7", 65, true},    {"F8", 66, true},
-    {"F9", 67, true},     {"F10", 68, true},  {"Home", 71, true},  {"Up", 72, true},
-    {"PgUp", 73, true},   {"Left", 75, true}, {"Right", 77, true}, {"End", 79, true},
-    {"Down", 80, true},   {"PgDn", 81, true}, {"Ins", 82, true},   {"Del", 83, true},
-    {"Enter", 13, false}, {"Esc", 27, false}, {"Tab", 9, false},   {"Bksp", 8, false},
+    {"F1", KeyF1, true},
+    {"F2", KeyF2, true},
+    {"F3", KeyF3, true},
+    {"F4", KeyF4, true},
+    {"F5", KeyF5, true},
+    {"F6", KeyF6, true},
+    {"F7", KeyF7, true},
+    {"F8", KeyF8, true},
+    {"F9", KeyF9, true},
+    {"F10", KeyF10, true},
+    {"Home", KeyHome, true},
+    {"Up", KeyUp, true},
+    {"PgUp", KeyPgUp, true},
+    {"Left", KeyLeft, true},
+    {"Right", KeyRight, true},
+    {"End", KeyEnd, true},
+    {"Down", KeyDown, true},
+    {"PgDn", KeyPgDn, true},
+    {"Ins", KeyIns, true},
+    {"Del", KeyDel, true},
+    {"Ctrl-Home", KeyCtrlHome, true},
+    {"Ctrl-End", KeyCtrlEnd, true},
+    {"Enter", KeyEnter, false},
+    {"Esc", KeyEsc, false},
+    {"Tab", KeyTab, false},
+    {"Bksp", KeyBackspace, false},
 };
 
 // Break is queued as a marker outside the byte range.

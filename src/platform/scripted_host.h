@@ -19,8 +19,8 @@ struct ScriptEnd {};
 
 // Queues keys in the test notation: plain characters stand for themselves, and
 // {F1}..{F10}, {Up}, {Down}, {Left}, {Right}, {Home}, {End}, {PgUp}, {PgDn}, {Ins},
-// {Del}, {Enter}, {Esc}, {Tab}, {Bksp}, {Break}, {Ctrl-X} (any letter) and {#nnn}
-// (the byte nnn) for the others. "{{" is a plain "{".
+// {Del}, {Ctrl-Home}, {Ctrl-End}, {Enter}, {Esc}, {Tab}, {Bksp}, {Break}, {Ctrl-X} (any
+// letter) and {#nnn} (the byte nnn) for the others. "{{" is a plain "{".
 void ScriptKeys(const std::string& notation);
 // Keys still queued.
 size_t ScriptKeysLeft();

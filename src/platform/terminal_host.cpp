@@ -436,13 +436,12 @@ void ReadTerminfoKeys() {
         const char* Name;
         int Scan;
     } keys[] = {
-        {"kf1", 59},         {"kf2", 60},          {"kf3", 61},
-        {"kf4", 62},         {"kf5", 63},          {"kf6", 64},
-        {"kf7", 65},         {"kf8", 66},          {"kf9", 67},
-        {"kf10", 68},        {"kcuu1", ScanUp},    {"kcud1", ScanDown},
-        {"kcub1", ScanLeft}, {"kcuf1", ScanRight}, {"khome", ScanHome},
-        {"kend", ScanEnd},   {"kich1", ScanIns},   {"kdch1", ScanDel},
-        {"kpp", ScanPgUp},   {"knp", ScanPgDn},    {"kcbt", ScanShiftTab},
+        {"kf1", KeyF1},        {"kf2", KeyF2},      {"kf3", KeyF3},     {"kf4", KeyF4},
+        {"kf5", KeyF5},        {"kf6", KeyF6},      {"kf7", KeyF7},     {"kf8", KeyF8},
+        {"kf9", KeyF9},        {"kf10", KeyF10},    {"kcuu1", KeyUp},   {"kcud1", KeyDown},
+        {"kcub1", KeyLeft},    {"kcuf1", KeyRight}, {"khome", KeyHome}, {"kend", KeyEnd},
+        {"kich1", KeyIns},     {"kdch1", KeyDel},   {"kpp", KeyPgUp},   {"knp", KeyPgDn},
+        {"kcbt", KeyShiftTab},
     };
     for (const auto& key : keys) {
         char* s = tigetstr(key.Name);

@@ -13,7 +13,6 @@
 #include "register/outstanding_list.h"
 #include "register/register_screen.h"
 #include "screen/desk.h"
-#include "screen/number_text.h"
 #include "screen/prompt.h"
 #include "screen/video.h"
 
@@ -174,19 +173,13 @@ void WriteMarks(const OutstandingList& items) {
     ReplaceEntryFile(entries);
 }
 
-// The register back on its last entry, drawn on the window's first line.
+// The register back on its last entry, with the entries above it.
 void ShowRegisterAgain() {
-    ClearTextWindow();
-    ShowEntryLine();
+    ShowRegisterEnd();
     StepAndShowBalances();
     ShowEntryCategory();
 }
 } // namespace
-
-void ShowRunningBalance() {
-    WriteText(22, 42, PanelAttr,
-              FormatAmount(ScreenMoneyMask, RealValue(RunningBalance) / 100).substr(0, 10));
-}
 
 void Reconcile() {
     ClearTextWindow();

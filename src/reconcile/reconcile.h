@@ -8,5 +8,3 @@
 // the user mark them; F10 writes the marks, Esc leaves without them. Called from the
 // main loop with the register window current and the entry file open.
 void Reconcile();
-// Writes the running balance into the left balance box.
-void ShowRunningBalance();

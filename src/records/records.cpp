@@ -2,11 +2,7 @@
 #include "records/records.h"
 
 double EntryEffect(const EntryRec& e) {
-    switch (ClassOfKind(EntryKind(e))) {
-    case EntryClass::Deposit: return RealValue(e.Amount);
-    case EntryClass::Check:
-    case EntryClass::Service:
-    case EntryClass::Machine: return -RealValue(e.Amount);
-    default: return 0.0;
-    }
+    int sign = EffectSign(e);
+    if (sign == 0) return 0.0;
+    return sign > 0 ? RealValue(e.Amount) : -RealValue(e.Amount);
 }

@@ -58,8 +58,19 @@ inline constexpr const char* ServiceWord = "Service ";
 inline constexpr const char* MachineWord = "Machine ";
 inline constexpr const char* AssignWord = "Assign  ";
 
-// How the entry moves the balances: + Amount for a deposit, - Amount for a check,
-// service charge or teller withdrawal, nothing for assign, deleted and other entries.
+// Which way the entry moves the balances: +1 for a deposit, -1 for a check, service charge
+// or teller withdrawal, 0 for assign, deleted and other entries.
+inline int EffectSign(const EntryRec& e) {
+    switch (ClassOfKind(EntryKind(e))) {
+    case EntryClass::Deposit: return 1;
+    case EntryClass::Check:
+    case EntryClass::Service:
+    case EntryClass::Machine: return -1;
+    default: return 0;
+    }
+}
+
+// How the entry moves the balances: its Amount with the sign of EffectSign.
 double EntryEffect(const EntryRec& e);
 
 // The single record of qmxACCTS.DTA.

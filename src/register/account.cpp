@@ -21,6 +21,9 @@
 AccountRec Account;
 
 namespace {
+// The row of the Account Statistics box that names the account.
+constexpr int AccountNameRow = 18;
+
 // The file the record came from, so that it goes back to the same directory.
 std::string AccountFileName;
 } // namespace
@@ -74,8 +77,9 @@ void SaveAccountWhenChanged(const AccountRec& before) {
 }
 
 void ShowAccountName() {
-    FillBox(18, 42, 1, 38, PanelAttr, ' ');
-    WriteCentred(18, 42, 79, PanelAttr, Account.AccountName.Text());
+    FillBox(AccountNameRow, PanelLeft, 1, PanelWidth, PanelAttr, ' ');
+    WriteCentred(AccountNameRow, PanelLeft, PanelLeft + PanelWidth - 1, PanelAttr,
+                 Account.AccountName.Text());
 }
 
 void AccountsWindow() {

@@ -23,9 +23,6 @@ constexpr const char* FieldPrompts[] = {
     "Has this entry cleared the bank? ( Y, N )",
 };
 
-constexpr int ItemColumn = 2, DateColumn = 12, DescriptionColumn = 22, AmountColumn = 59,
-              CodeColumn = 71, ClearedColumn = 77;
-
 bool IsExitKey(int key) {
     return FieldExits.test(size_t(key));
 }

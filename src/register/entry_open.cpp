@@ -36,7 +36,7 @@ void OpenEntryFile() {
         CurrentEntry = int16_t(EntryCount - 1);
         if (EntryCount > 0) {
             ReadEntry(CurrentEntry);
-            ShowEntryLine();
+            ShowRegisterEnd();
             int saved = KeyState;
             KeyState = 0;
             StepAndShowBalances();

@@ -11,27 +11,30 @@
 #include <string_view>
 
 namespace {
-struct ScanCode {
-    uint8_t Scan;
-    uint8_t Code;
-};
-
 // Extended keys that have an editing code. Everything else a keyboard can send as
 // 0 + scan code (F11, F12, Alt and Ctrl combinations) maps to 0 and is ignored.
-constexpr ScanCode ExtKeys[] = {
-    {KeyF1, EditKey::F1},     {KeyF2, EditKey::F2},     {KeyF3, EditKey::F3},
-    {KeyF4, EditKey::F4},     {KeyF5, EditKey::F5},     {KeyF6, EditKey::F6},
-    {KeyF7, EditKey::F7},     {KeyF8, EditKey::F8},     {KeyF9, EditKey::F9},
-    {KeyF10, EditKey::F10},   {KeyHome, EditKey::Home}, {KeyUp, EditKey::Up},
-    {KeyPgUp, EditKey::PgUp}, {KeyLeft, EditKey::Left}, {KeyRight, EditKey::Right},
-    {KeyEnd, EditKey::End},   {KeyDown, EditKey::Down}, {KeyPgDn, EditKey::PgDn},
-    {KeyIns, EditKey::Ins},   {KeyDel, EditKey::Del},
-};
-
 constexpr std::array<uint8_t, 256> MakeExtKeyTable() {
     std::array<uint8_t, 256> table{};
-    for (const ScanCode& k : ExtKeys)
-        table[k.Scan] = k.Code;
+    table[KeyF1] = EditKey::F1;
+    table[KeyF2] = EditKey::F2;
+    table[KeyF3] = EditKey::F3;
+    table[KeyF4] = EditKey::F4;
+    table[KeyF5] = EditKey::F5;
+    table[KeyF6] = EditKey::F6;
+    table[KeyF7] = EditKey::F7;
+    table[KeyF8] = EditKey::F8;
+    table[KeyF9] = EditKey::F9;
+    table[KeyF10] = EditKey::F10;
+    table[KeyHome] = EditKey::Home;
+    table[KeyUp] = EditKey::Up;
+    table[KeyPgUp] = EditKey::PgUp;
+    table[KeyLeft] = EditKey::Left;
+    table[KeyRight] = EditKey::Right;
+    table[KeyEnd] = EditKey::End;
+    table[KeyDown] = EditKey::Down;
+    table[KeyPgDn] = EditKey::PgDn;
+    table[KeyIns] = EditKey::Ins;
+    table[KeyDel] = EditKey::Del;
     return table;
 }
 constexpr std::array<uint8_t, 256> ExtKeyTable = MakeExtKeyTable();

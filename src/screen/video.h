@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/host.h"
+#include "platform/pc_keys.h" // the codes GetKey returns
 
 #include <cstdint>
 #include <string>
@@ -47,14 +48,6 @@ void SetTextColour(int colour);
 void SetTextBackground(int colour);
 void PutText(std::string_view text, int width = 0);
 void PutLine(std::string_view text);
-
-// The PC's scan codes: GetKey returns 0, then one of these, for an extended key.
-constexpr int KeyF1 = 59, KeyF2 = 60, KeyF3 = 61, KeyF4 = 62, KeyF5 = 63, KeyF6 = 64, KeyF7 = 65,
-              KeyF8 = 66, KeyF9 = 67, KeyF10 = 68;
-constexpr int KeyHome = 71, KeyUp = 72, KeyPgUp = 73, KeyLeft = 75, KeyRight = 77, KeyEnd = 79,
-              KeyDown = 80, KeyPgDn = 81, KeyIns = 82, KeyDel = 83;
-// The ordinary keys that screens act on, as GetKey returns them.
-constexpr int KeyBackspace = 8, KeyTab = 9, KeyEnter = 13, KeyEsc = 27;
 
 // Keyboard and speaker.
 int GetKey();

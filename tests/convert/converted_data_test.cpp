@@ -38,14 +38,14 @@ TEST(QmxconvThenQmx, ConvertedDirectoryOpensWithItsRegisterAndBalances) {
     // Past the title page, then from the new-entry line up to the last entry and one more.
     RunOutcome run = RunScript(" {Up}{Up}");
     ASSERT_FALSE(run.Ended) << run.ExitCode << " " << run.Message;
-    EXPECT_EQ(ScreenText(2, 3, 4), "1001");
-    EXPECT_EQ(ScreenText(2, 13, 8), "01-05-92");
-    EXPECT_EQ(ScreenText(2, 23, 14), "Corner grocery");
-    EXPECT_EQ(ScreenText(2, 60, 10), "     45.50");
-    EXPECT_EQ(ScreenText(2, 72, 4), "FOOD");
-    EXPECT_EQ(uint8_t(ScreenText(2, 78, 1)[0]), ClearedMark);
-    EXPECT_EQ(ScreenText(3, 3, 4), "1002");
-    EXPECT_EQ(ScreenText(3, 60, 10), "     50.00");
+    EXPECT_EQ(ScreenText(3, 3, 4), "1001");
+    EXPECT_EQ(ScreenText(3, 13, 8), "01-05-92");
+    EXPECT_EQ(ScreenText(3, 23, 14), "Corner grocery");
+    EXPECT_EQ(ScreenText(3, 60, 10), "     45.50");
+    EXPECT_EQ(ScreenText(3, 72, 4), "FOOD");
+    EXPECT_EQ(uint8_t(ScreenText(3, 78, 1)[0]), ClearedMark);
+    EXPECT_EQ(ScreenText(4, 3, 4), "1002");
+    EXPECT_EQ(ScreenText(4, 60, 10), "     50.00");
     EXPECT_NE(ScreenRow(18).find("Household"), std::string::npos);
     EXPECT_EQ(ScreenText(20, 43, 21), "FOOD  HOME  Groceries");
     // The book balance, and the running balance before the last check took its 50.00.

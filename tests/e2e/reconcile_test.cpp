@@ -91,11 +91,12 @@ TEST(ReconcileSession, TwoItemsMarkedAndWrittenThenTheRegisterSorted) {
     EXPECT_EQ(ReadFileBytes(work.Path + "/qmxENTRY.DTA"), BytesOf(entries));
 
     // The sort drops the deleted check and puts the rest by date; the register stands
-    // on the deposit, now the last entry.
+    // on the deposit, now the last of four entries.
     qmx.SendKeys("{F9}");
-    ASSERT_TRUE(WaitUntil([&] { return RowCells(qmx.Capture()[1], 2, 8) == "Deposit "; }))
+    ASSERT_TRUE(WaitUntil([&] { return RowCells(qmx.Capture()[4], 2, 8) == "Deposit "; }))
         << qmx.Screen();
-    EXPECT_EQ(RowCells(qmx.Capture()[2], 1, 78), std::string(78, ' '));
+    EXPECT_EQ(RowCells(qmx.Capture()[1], 2, 3), "104");
+    EXPECT_EQ(RowCells(qmx.Capture()[5], 1, 78), std::string(78, ' '));
     qmx.SendKeys("{F10}");
     ASSERT_EQ(qmx.WaitForExit(), 0) << qmx.Screen();
 

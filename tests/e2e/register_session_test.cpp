@@ -215,13 +215,15 @@ TEST(RegisterSession, FirstStartAddWalkEditDeleteAndStartAgain) {
     expense.insert(expense.end(), 4, 0);
     EXPECT_EQ(ReadFileBytes(work.Path + "/qmxEXPEN.DTA"), expense);
 
-    // Started again, the register stands on the new-entry line below the last entry.
+    // Started again, the register stands on the new-entry line below the last entry, with
+    // the entries above it.
     TmuxSession again{{QMX_BINARY}, work.Path};
     ASSERT_TRUE(again.WaitForText("press SPACE bar")) << again.Screen();
     again.SendKeys(" ");
     ASSERT_TRUE(again.WaitForText("Check  Deposit  Service  Machine  Assign")) << again.Screen();
     std::vector<std::string> expected = MainScreenMap("   500.00-", "   500.00-");
-    expected[1] = EntryLine("*Deposit", today, "Paycheck", "2,500.00", "√");
+    expected[1] = EntryLine("0", today, "Lease", "500.00");
+    expected[2] = EntryLine("*Deposit", today, "Paycheck", "2,500.00", "√");
     ExpectRows(again.Capture(), expected, 1, 25);
     again.SendKeys("{Up}");
     ASSERT_TRUE(again.WaitForText(mainPrompt)) << again.Screen();

@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -228,6 +229,16 @@ void TmuxSession::SendKeys(const std::string& notation) {
         }
     }
     flush();
+}
+
+void TmuxSession::SendBytes(const std::string& bytes) {
+    std::vector<std::string> args = {"send-keys", "-t", "qmx", "-H"};
+    for (unsigned char b : bytes) {
+        char hex[3];
+        std::snprintf(hex, sizeof hex, "%02x", b);
+        args.push_back(hex);
+    }
+    Tmux(args);
 }
 
 std::vector<std::string> TmuxSession::Capture() {

@@ -53,6 +53,8 @@ class TmuxSession {
     // {Del}, {Enter}, {KPEnter} (the keypad's), {Esc}, {Tab}, {Bksp}, {Break} (Ctrl-C) and
     // {Ctrl-X} for the others.
     void SendKeys(const std::string& notation);
+    // Types bytes as they are, as a terminal sends a key's escape sequence.
+    void SendBytes(const std::string& bytes);
 
     // Polls the screen until a row contains text; false when timeout passes first.
     bool WaitForText(const std::string& text, std::chrono::milliseconds timeout = 10s);

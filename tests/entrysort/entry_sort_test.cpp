@@ -56,11 +56,8 @@ TEST(EntrySort, DropsDeletedEntriesAndPutsTheRestInDateOrder) {
     ASSERT_FALSE(run.Ended) << run.Message;
     EXPECT_EQ(dir.Read("qmxENTRY.DTA"), EntryFileOf(TenEntriesSorted()));
     EXPECT_EQ(dir.Read("qmxACCTS.DTA"), account);
-    // The register stands on the last entry, alone on the window's first line.
-    EXPECT_EQ(ItemOnLine(1), "500     ");
-    for (int row = 3; row <= 15; ++row)
-        EXPECT_EQ(ScreenText(row, 2, 78), std::string(78, ' ')) << "row " << row;
-    EXPECT_EQ(CursorRow, 2);
+    // The register stands on the last entry, with the entries above it.
+    ExpectRegisterEnd(TenEntriesSorted());
     EXPECT_EQ(RunningShown(), "  1,472.00");
     EXPECT_EQ(BalanceShown(), "  1,472.00");
     EXPECT_TRUE(ScreenRow(25).find("Function key or arrows") != std::string::npos);
@@ -94,7 +91,7 @@ TEST(EntrySort, EqualEntriesTakeTheOrderOfTheShellSort) {
     RunOutcome run = RunScript("{Up}{F9}");
     ASSERT_FALSE(run.Ended) << run.Message;
     EXPECT_EQ(dir.Read("qmxENTRY.DTA"), EntryFileOf({entries[0], entries[2], entries[1]}));
-    EXPECT_EQ(ScreenText(2, 60, 10), "      2.00");
+    EXPECT_EQ(ScreenText(4, 60, 10), "      2.00");
 }
 
 TEST(EntrySort, ASortedRegisterStaysByteForByte) {
@@ -170,7 +167,7 @@ TEST(EntrySort, TooLittleFreeMemoryRefusesAndChangesNothing) {
     EXPECT_EQ(dir.Read("qmxENTRY.DTA"), before);
     EXPECT_EQ(AlertTones(), 1);
     EXPECT_GE(ScriptClockMs, 1500u);
-    EXPECT_EQ(ItemOnLine(1), "*1      "); // the register as it was
+    ExpectRegisterEnd(FiftyEntries()); // the register as it was
 }
 
 TEST(EntrySort, JustEnoughFreeMemorySorts) {

@@ -231,13 +231,13 @@ TEST(KeyMap, TextBecomesCodePage437) {
 TEST(KeyMap, TheTerminalsOwnSequencesComeBeforeTheBuiltInOnes) {
     const std::vector<TerminalSequence> terminal = {
         {"\x1b[99~", 59},
-        {"\x1b[A", ScanDown}, // against the built-in Up
-        {"q", ScanF10},       // not an escape sequence: left out
+        {"\x1b[A", KeyDown}, // against the built-in Up
+        {"q", KeyF10},       // not an escape sequence: left out
     };
     const KeyCase cases[] = {
         {"\x1b[99~", {0, 59}},
-        {"\x1b[A", {0, ScanDown}},
-        {"\x1b[B", {0, ScanDown}},
+        {"\x1b[A", {0, KeyDown}},
+        {"\x1b[B", {0, KeyDown}},
         {"q", {'q'}},
     };
     for (const KeyCase& c : cases)

@@ -149,9 +149,7 @@ TEST(Reconcile, F10WritesEveryItemWithItsMarkAndReturnsToTheRegister) {
     EXPECT_EQ(dir.Read("qmxACCTS.DTA"), account);
     // F10 here does not end the program: the register stands on its last entry.
     EXPECT_TRUE(PromptReads("Function key or arrows")) << ScreenRow(25);
-    EXPECT_EQ(ItemOnLine(1), "600     ");
-    for (int row = 3; row <= 15; ++row)
-        EXPECT_EQ(ScreenText(row, 2, 78), std::string(78, ' ')) << "row " << row;
+    ExpectRegisterEnd(entries);
     EXPECT_EQ(RunningShown(), MixedBalance);
     EXPECT_EQ(BalanceShown(), MixedBalance);
 }
@@ -164,7 +162,7 @@ TEST(Reconcile, EscAfterMarksWritesNothing) {
     ASSERT_FALSE(run.Ended) << run.Message;
     EXPECT_EQ(dir.Read("qmxENTRY.DTA"), before);
     EXPECT_TRUE(PromptReads("Function key or arrows")) << ScreenRow(25);
-    EXPECT_EQ(ItemOnLine(1), "600     ");
+    ExpectRegisterEnd(MixedRegister());
     EXPECT_EQ(RunningShown(), MixedBalance);
 }
 
@@ -287,11 +285,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Reconcile, NothingOutstandingListsNothingAndSavesTheScanStart) {
     TempDir dir;
-    WriteRegister(
-        dir, {MakeEntry({.Item = "101", .Date = "03-01-26", .Cents = 100, .Cleared = ClearedMark}),
-              MakeEntry({.Item = "*102", .Date = "03-02-26", .Cents = 200}),
-              MakeEntry(
-                  {.Item = "Deposit ", .Date = "03-03-26", .Cents = 300, .Cleared = ClearedMark})});
+    std::vector<EntryRec> entries = {
+        MakeEntry({.Item = "101", .Date = "03-01-26", .Cents = 100, .Cleared = ClearedMark}),
+        MakeEntry({.Item = "*102", .Date = "03-02-26", .Cents = 200}),
+        MakeEntry({.Item = "Deposit ", .Date = "03-03-26", .Cents = 300, .Cleared = ClearedMark})};
+    WriteRegister(dir, entries);
     AccountRec account = ReadAccount(dir);
     account.ReconcileStart.Set(1);
     dir.Write("qmxACCTS.DTA", BytesOf(account));
@@ -300,10 +298,7 @@ TEST(Reconcile, NothingOutstandingListsNothingAndSavesTheScanStart) {
     ASSERT_FALSE(run.Ended) << run.Message;
     EXPECT_EQ(dir.Read("qmxENTRY.DTA"), before);
     EXPECT_EQ(ReadAccount(dir).ReconcileStart.Get(), 0);
-    // The register holds its last entry on the first line, and nothing else.
-    EXPECT_EQ(ItemOnLine(1), "Deposit ");
-    for (int row = 3; row <= 15; ++row)
-        EXPECT_EQ(ScreenText(row, 2, 78), std::string(78, ' ')) << "row " << row;
+    ExpectRegisterEnd(entries);
     EXPECT_EQ(RunningShown(), "      2.00");
     EXPECT_EQ(BalanceShown(), "      2.00");
     EXPECT_TRUE(PromptReads("Function key or arrows")) << ScreenRow(25);

@@ -5,7 +5,9 @@
 #include "support/entry_builder.h"
 #include "support/scripted_run.h"
 
+#include <algorithm>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,34 @@ inline void WriteRegister(const TempDir& dir, const std::vector<EntryRec>& entri
         balance += EntryEffect(e);
     WriteStandardFiles(dir, balance, nextCheck);
     dir.Write("qmxENTRY.DTA", EntryFileOf(entries));
+}
+
+// key n times over, in the key notation.
+inline std::string Repeated(const std::string& key, int n) {
+    std::string keys;
+    for (int i = 0; i < n; ++i)
+        keys += key;
+    return keys;
+}
+
+// The register's window as start-up, the reconciliation and the sort leave it: the last
+// entries of the file (up to 13) on the first lines, the cursor on the last, the lines
+// below blank.
+inline void ExpectRegisterEnd(const std::vector<EntryRec>& entries) {
+    int shown = std::min(int(entries.size()), 13);
+    for (int line = 1; line <= 14; ++line) {
+        int k = int(entries.size()) - shown + line - 1;
+        std::string row = ScreenText(line + 1, 2, 78);
+        if (line <= shown)
+            EXPECT_EQ(row.substr(1, 8),
+                      entries[size_t(k)].Item.Text() +
+                          std::string(size_t(8 - entries[size_t(k)].Item.Length()), ' '))
+                << "line " << line;
+        else
+            EXPECT_EQ(row, std::string(78, ' ')) << "line " << line;
+    }
+    EXPECT_EQ(CursorRow, shown + 1);
+    EXPECT_EQ(CursorCol, 2);
 }
 
 // The two balances of the panel as shown.

@@ -158,9 +158,9 @@ TEST(Register, UpOnAnEmptyRegisterAlertsAndStaysOnTheNewLine) {
 TEST(Register, MainLoopRefusesOrdinaryKeysIgnoresOtherExtendedOnesAndEntersTheNewLine) {
     TempDir dir;
     WriteRegister(dir, {MakeEntry({.Item = "1", .Cents = 100})});
-    // "x" is refused with the alert; Home and PgDn mean nothing here; Enter on the last
+    // "x" is refused with the alert; Left and Ins mean nothing here; Enter on the last
     // entry steps onto the new-entry line, as Down does.
-    RunOutcome run = RunScript("{Up}x{Home}{PgDn}{Enter}");
+    RunOutcome run = RunScript("{Up}x{Left}{Ins}{Enter}");
     ASSERT_FALSE(run.Ended);
     EXPECT_EQ(ScriptBells, 1);
     EXPECT_EQ(ScreenText(25, 21, 40), "Check  Deposit  Service  Machine  Assign");
@@ -230,12 +230,13 @@ TEST(Register, ScrollingAtTheEdgesOfTheWindow) {
     for (int i = 0; i < 20; ++i)
         entries.push_back(MakeEntry({.Item = std::to_string(100 + i), .Cents = 100}));
     WriteRegister(dir, entries);
-    // Start: the last entry (119) on line 1, the new-entry line on line 2. Up twice
-    // inserts 118 at the top.
-    RunOutcome run = RunScript("{Up}{Up}");
+    // Start: 107 to 119 on lines 1 to 13, the new-entry line on line 14. Up 13 times
+    // reaches 107 on the top line; once more inserts 106 above it.
+    RunOutcome run = RunScript(Repeated("{Up}", 14));
     ASSERT_FALSE(run.Ended);
-    EXPECT_EQ(ScreenText(2, 3, 3), "118");
-    EXPECT_EQ(ScreenText(3, 3, 3), "119");
+    EXPECT_EQ(ScreenText(2, 3, 3), "106");
+    EXPECT_EQ(ScreenText(3, 3, 3), "107");
+    EXPECT_EQ(ScreenText(15, 3, 3), "119"); // the new-entry line went off the bottom
     EXPECT_EQ(CursorRow, 2);
 }
 

@@ -384,8 +384,9 @@ TEST(SetupScreen, AnEntryAddedAfterF10GoesToTheNewDirectoryAndEndsBothPrompts) {
     ASSERT_FALSE(run.Ended);
     // The main loop runs on the new entry: the first directory's prompt ended too.
     EXPECT_EQ(ScreenText(25, 30, 22), "Function key or arrows");
-    EXPECT_EQ(ScreenText(3, 3, 8), "Deposit ");
-    EXPECT_EQ(ScreenText(3, 60, 10), "      5.00");
+    // Below the new register's two entries.
+    EXPECT_EQ(ScreenText(4, 3, 8), "Deposit ");
+    EXPECT_EQ(ScreenText(4, 60, 10), "      5.00");
     std::vector<EntryRec> second = ReadEntries(a.Dir);
     EXPECT_EQ(a.Dir.Read("qmxENTRY.DTA"), firstEntries);
     EXPECT_EQ(a.Dir.Read("qmxACCTS.DTA"), firstAccount);

@@ -12,6 +12,7 @@
 #include "register/entry_file.h"
 #include "register/key_state.h"
 #include "register/main_screen.h"
+#include "register/register_find.h"
 #include "register/register_screen.h"
 #include "register/session.h"
 #include "reports/report_dates.h"
@@ -70,6 +71,7 @@ void KeepStartValues() {
     Keep(KeyState);
     Keep(PanelAttr);
     Keep(RunningBalance);
+    Keep(LastFind);
     Keep(VideoRam);
     Keep(CursorRow);
     Keep(CursorCol);
@@ -139,6 +141,12 @@ void EndProgram() {
     ConsoleCapture = capture;
 }
 
+void PutBackStartValues() {
+    EndProgram();
+    for (const auto& restore : Restores)
+        restore();
+}
+
 class ProgramState : public testing::EmptyTestEventListener {
   public:
     void OnTestProgramStart(const testing::UnitTest&) override {
@@ -146,9 +154,7 @@ class ProgramState : public testing::EmptyTestEventListener {
         KeepStartValues();
     }
     void OnTestEnd(const testing::TestInfo&) override {
-        EndProgram();
-        for (const auto& restore : Restores)
-            restore();
+        PutBackStartValues();
         std::error_code ignored;
         std::filesystem::current_path(startDirectory_, ignored);
     }
@@ -160,3 +166,7 @@ class ProgramState : public testing::EmptyTestEventListener {
 const bool Listening =
     (testing::UnitTest::GetInstance()->listeners().Append(new ProgramState), true);
 } // namespace
+
+void StartAfresh() {
+    PutBackStartValues();
+}

@@ -47,6 +47,10 @@ struct RunOutcome {
 // to the settings question.
 RunOutcome RunScript(const std::string& keys, const std::function<void()>& body = {});
 
+// Puts the program's state back as a new process starts it, in the same directory, so that
+// one test can compare two runs.
+void StartAfresh();
+
 // The bytes of a record or any trivially copyable value.
 template <typename T> Bytes BytesOf(const T& value) {
     const uint8_t* p = reinterpret_cast<const uint8_t*>(&value);
