@@ -68,11 +68,12 @@ const std::vector<Transaction> March = {
     {"SRVCHG", "20260331", "-5.00", "F5", "MONTHLY FEE"},
 };
 
-// Every file of the directory, by name.
+// Every file of the directory, by name; a directory as "D".
 std::map<std::string, Bytes> Snapshot(const TempDir& dir) {
     std::map<std::string, Bytes> files;
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
-        files[entry.path().filename()] = dir.Read(entry.path().filename());
+        files[entry.path().filename()] =
+            entry.is_directory() ? Bytes{'D'} : dir.Read(entry.path().filename());
     return files;
 }
 
@@ -240,6 +241,18 @@ TEST(QmxImport, WhatCannotBeImportedIsToldAndNothingIsWritten) {
          {"march.ofx"},
          [](const TempDir& d) { d.Write("qmxACCTS.DTA", Bytes(5, 0)); },
          "qmxACCTS.DTA is damaged"},
+        {"a directory as the intent file",
+         {"march.ofx"},
+         [](const TempDir& d) { std::filesystem::create_directory(d.Path() + "/qmxINTENT.DTA"); },
+         "qmxINTENT.DTA (a directory)"},
+        {"a directory as the intent file in a dry run",
+         {"--dry-run", "march.ofx"},
+         [](const TempDir& d) { std::filesystem::create_directory(d.Path() + "/qmxINTENT.DTA"); },
+         "qmxINTENT.DTA (a directory)"},
+        {"a directory as the record of imports",
+         {"march.ofx"},
+         [](const TempDir& d) { std::filesystem::create_directory(d.Path() + "/qmxIMPORT.DTA"); },
+         "qmxIMPORT.DTA (a directory)"},
         {"rules without a [csv] table",
          {"--rules", "r.toml", "bank.csv"},
          [](const TempDir& d) {

@@ -14,7 +14,8 @@
 namespace fs = std::filesystem;
 
 namespace {
-const char* const DataFiles[] = {"qmxUSERS.DTA", "qmxEXPEN.DTA", "qmxACCTS.DTA", "qmxENTRY.DTA"};
+const char* const DataFiles[] = {"qmxUSERS.DTA", "qmxEXPEN.DTA", "qmxACCTS.DTA", "qmxENTRY.DTA",
+                                 "qmxINTENT.DTA"};
 
 std::string FilePart(const ::testing::TestParamInfo<const char*>& info) {
     return std::string(info.param).substr(3, 5);
