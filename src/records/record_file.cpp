@@ -219,13 +219,20 @@ struct Part {
 // copy of that file) when one is named.
 void WriteBeside(const std::string& name, std::initializer_list<Part> parts, bool rewrite,
                  const std::string& likeFile = "") {
-    std::string target = HostPath(name);
+    const std::string path = HostPath(name);
+    std::string target = path;
     struct stat old;
     bool replacing = false;
     if (rewrite) {
-        target = LinkTarget(name, target);
+        target = LinkTarget(name, path);
         replacing = OsCalls.Stat(target.c_str(), &old) == 0;
         if (!replacing && errno != ENOENT) Fail("open", name, 2);
+        // A file that does not exist yet is created under its own name, never where a
+        // link standing there points.
+        if (!replacing && target != path) {
+            errno = EEXIST;
+            Fail("open", name + " (a link to a missing file)", 5);
+        }
         // Renamed onto a directory the new file could only fail, and only once written.
         if (replacing && !S_ISREG(old.st_mode)) FailNotRegular(name, old);
     } else if (!likeFile.empty()) {
@@ -385,15 +392,17 @@ void UnlockDirectory(DirectoryLock& lock) {
 }
 
 namespace {
-enum class Found { Nothing, File, Directory };
+enum class Found { Nothing, File, Directory, LinkToNothing };
 
-// What stands under name: nothing, a regular file that can be read, or a directory.
+// What stands under name: nothing, a regular file that can be read, a directory, or a
+// symbolic link to nothing.
 Found Look(const std::string& name) {
     std::string path = HostPath(name);
     struct stat st;
     if (OsCalls.Stat(path.c_str(), &st) != 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return Found::Nothing;
-        Fail("open", name, 2);
+        if (errno != ENOENT && errno != ENOTDIR) Fail("open", name, 2);
+        bool link = OsCalls.LStat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+        return link ? Found::LinkToNothing : Found::Nothing;
     }
     if (S_ISDIR(st.st_mode)) return Found::Directory;
     if (!S_ISREG(st.st_mode)) FailNotRegular(name, st);
@@ -413,6 +422,11 @@ bool DataFileExists(const std::string& name) {
     if (found == Found::Directory) {
         errno = EISDIR;
         Fail("open", name + " (a directory)", 5);
+    }
+    // The file would be created where the link points, outside the directory.
+    if (found == Found::LinkToNothing) {
+        errno = EEXIST;
+        Fail("open", name + " (a link to a missing file)", 5);
     }
     return found == Found::File;
 }

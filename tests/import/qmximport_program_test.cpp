@@ -68,12 +68,18 @@ const std::vector<Transaction> March = {
     {"SRVCHG", "20260331", "-5.00", "F5", "MONTHLY FEE"},
 };
 
-// Every file of the directory, by name; a directory as "D".
+// Every file of the directory, by name, and below it; a directory as "D", a link as "L" and
+// where it points.
 std::map<std::string, Bytes> Snapshot(const TempDir& dir) {
     std::map<std::string, Bytes> files;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
-        files[entry.path().filename()] =
-            entry.is_directory() ? Bytes{'D'} : dir.Read(entry.path().filename());
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.Path())) {
+        std::string name = std::filesystem::relative(entry.path(), dir.Path());
+        std::string link =
+            entry.is_symlink() ? "L" + std::filesystem::read_symlink(entry).string() : "";
+        files[name] = entry.is_symlink()     ? Bytes(link.begin(), link.end())
+                      : entry.is_directory() ? Bytes{'D'}
+                                             : dir.Read(name);
+    }
     return files;
 }
 
@@ -253,6 +259,13 @@ TEST(QmxImport, WhatCannotBeImportedIsToldAndNothingIsWritten) {
          {"march.ofx"},
          [](const TempDir& d) { std::filesystem::create_directory(d.Path() + "/qmxIMPORT.DTA"); },
          "qmxIMPORT.DTA (a directory)"},
+        {"a link to a missing file as the record of imports",
+         {"march.ofx"},
+         [](const TempDir& d) {
+             std::filesystem::create_directory(d.Path() + "/elsewhere");
+             std::filesystem::create_symlink("elsewhere/imports", d.Path() + "/qmxIMPORT.DTA");
+         },
+         "qmxIMPORT.DTA (a link to a missing file)"},
         {"rules without a [csv] table",
          {"--rules", "r.toml", "bank.csv"},
          [](const TempDir& d) {

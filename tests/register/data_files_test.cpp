@@ -68,6 +68,26 @@ TEST_P(DirectoryInPlace, EndsTheRunAtOnce) {
 
 INSTANTIATE_TEST_SUITE_P(DataFiles, DirectoryInPlace, ::testing::ValuesIn(DataFiles), FilePart);
 
+class LinkToNothingInPlace : public ::testing::TestWithParam<const char*> {};
+
+// A file created where such a link points would be outside the directory.
+TEST_P(LinkToNothingInPlace, EndsTheRunAtOnce) {
+    TempDir dir;
+    WriteRegister(dir, {MakeEntry("100", 500)});
+    fs::remove(GetParam());
+    fs::create_directory("elsewhere");
+    fs::create_symlink(std::string("elsewhere/") + GetParam(), GetParam());
+    RunOutcome run = RunScript("yyyy{Enter}{Enter}x{Enter}{Enter}{Enter}{Enter}");
+    ASSERT_TRUE(run.Ended);
+    EXPECT_EQ(run.ExitCode, 5);
+    EXPECT_NE(run.Message.find(std::string(GetParam()) + " (a link to a missing file)"),
+              std::string::npos)
+        << run.Message;
+    EXPECT_TRUE(fs::is_empty("elsewhere"));
+}
+
+INSTANTIATE_TEST_SUITE_P(DataFiles, LinkToNothingInPlace, ::testing::ValuesIn(DataFiles), FilePart);
+
 // A kill between writing NAME.new and renaming it leaves the new file behind; so does
 // anyone who plants one. The start removes them, links without following them, and leaves
 // what is neither a file nor a link, and other names, alone.
