@@ -87,17 +87,32 @@ std::string HostPath(const std::string& dosName) {
     return path.empty() ? "." : path;
 }
 
-std::vector<std::string> HostPathsMatching(const std::string& dosName) {
+namespace {
+// The host paths of the entries of dosName's directory whose names equal its last part, or
+// start with it, without regard to case.
+std::vector<std::string> PathsLike(const std::string& dosName, bool prefix) {
     size_t cut = dosName.find_last_of("\\/");
     std::string dir = cut == std::string::npos ? "" : HostPath(dosName.substr(0, cut + 1));
     std::string part = cut == std::string::npos ? dosName : dosName.substr(cut + 1);
     std::vector<std::string> paths;
     DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
     if (!d) return paths;
-    while (dirent* e = ::readdir(d))
-        if (::strcasecmp(e->d_name, part.c_str()) == 0) paths.push_back(Join(dir, e->d_name));
+    while (dirent* e = ::readdir(d)) {
+        bool like = prefix ? ::strncasecmp(e->d_name, part.c_str(), part.size()) == 0
+                           : ::strcasecmp(e->d_name, part.c_str()) == 0;
+        if (like) paths.push_back(Join(dir, e->d_name));
+    }
     ::closedir(d);
     return paths;
+}
+} // namespace
+
+std::vector<std::string> HostPathsMatching(const std::string& dosName) {
+    return PathsLike(dosName, false);
+}
+
+std::vector<std::string> HostPathsStartingWith(const std::string& dosName) {
+    return PathsLike(dosName, true);
 }
 
 std::string FileInDirectory(const std::string& dir, const std::string& name) {

@@ -40,6 +40,9 @@ std::string HostPath(const std::string& dosName);
 // directory HostPath maps its other parts to: "qmxentry.dta" and "QMXENTRY.DTA" may
 // stand side by side.
 std::vector<std::string> HostPathsMatching(const std::string& dosName);
+// The same for every name that starts with the last part of dosName ("qmxentry.dta.~"), links
+// and directories included.
+std::vector<std::string> HostPathsStartingWith(const std::string& dosName);
 
 // The name of a file in a stored directory path. The path always names a directory,
 // so a separator goes between them whatever the path's last character; an empty path

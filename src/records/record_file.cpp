@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <strings.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -332,6 +334,28 @@ void RenameFile(const std::string& from, const std::string& to) {
         Fail("rename", from, 5);
 }
 
+namespace {
+// Removes a file or a link (never what it points to) left at path by a write that died; what
+// is neither is left alone. True when something was removed.
+bool RemoveLeftover(const std::string& name, const std::string& path) {
+    struct stat st;
+    if (OsCalls.LStat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT) return false;
+        Fail("erase", name, 5);
+    }
+    if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) return false;
+    if (OsCalls.Unlink(path.c_str()) != 0 && errno != ENOENT) Fail("erase", name, 5);
+    return true;
+}
+
+// "N~.new" with N a number: what follows "NAME.~" in the new file of a numbered backup.
+bool IsBackupLeftoverTail(std::string_view tail) {
+    size_t digits = tail.find_first_not_of("0123456789");
+    return digits > 0 && digits != std::string_view::npos &&
+           ::strcasecmp(std::string(tail.substr(digits)).c_str(), "~.new") == 0;
+}
+} // namespace
+
 void RemoveLeftoverFiles(const std::string& dataDir) {
     std::vector<std::string> leftovers;
     for (const char* file : QmxFileNames)
@@ -339,18 +363,24 @@ void RemoveLeftoverFiles(const std::string& dataDir) {
     leftovers.push_back("qmxUSERS.DTA.new"); // the settings live in the current directory
     for (const std::string& name : leftovers) {
         std::string removed;
-        for (const std::string& path : HostPathsMatching(name)) {
-            struct stat st;
-            if (OsCalls.LStat(path.c_str(), &st) != 0) {
-                if (errno == ENOENT) continue;
-                Fail("erase", name, 5);
-            }
-            if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) continue;
-            if (OsCalls.Unlink(path.c_str()) != 0 && errno != ENOENT) Fail("erase", name, 5);
-            removed = path;
-        }
+        for (const std::string& path : HostPathsMatching(name))
+            if (RemoveLeftover(name, path)) removed = path;
         if (!removed.empty()) SyncDirectory(removed);
     }
+    RemoveLeftoverBackups(dataDir);
+}
+
+void RemoveLeftoverBackups(const std::string& dir) {
+    std::string removed;
+    for (const char* file : QmxFileNames) {
+        std::string prefix = FileInDirectory(dir, file) + ".~";
+        size_t prefixPart = std::strlen(file) + 2;
+        for (const std::string& path : HostPathsStartingWith(prefix)) {
+            std::string_view tail = std::string_view(path).substr(path.rfind('/') + 1 + prefixPart);
+            if (IsBackupLeftoverTail(tail) && RemoveLeftover(prefix, path)) removed = path;
+        }
+    }
+    if (!removed.empty()) SyncDirectory(removed);
 }
 
 void RemoveFile(const std::string& name) {

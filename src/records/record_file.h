@@ -70,6 +70,9 @@ inline constexpr const char* QmxFileNames[] = {"qmxENTRY.DTA", "qmxACCTS.DTA",  
 // only, a link never followed; called with the data directory locked and any pending change
 // completed.
 void RemoveLeftoverFiles(const std::string& dataDir);
+// Removes, the same way, what copies that died left beside the numbered backups qmxconv keeps
+// of qmx's own files in dir: NAME.~N~.new. RemoveLeftoverFiles does this for its dataDir.
+void RemoveLeftoverBackups(const std::string& dir);
 
 // An exclusive advisory lock on a directory, held until released or the program ends;
 // it outlives renames of the files inside.

@@ -107,6 +107,11 @@ TEST(DataFiles, TheStartRemovesLeftoverNewFilesOfItsOwnNames) {
     dir.Write("qmxUSERS.DTA.new", Bytes(3, 3));
     fs::create_directory("data/qmxACCTS.DTA.new");
     dir.Write("data/notes.new", Bytes(3, 4));
+    // What a qmxconv killed while it copied a backup leaves, beside the backups themselves.
+    dir.Write("data/qmxentry.dta.~1~", Bytes(3, 5));
+    dir.Write("data/qmxentry.dta.~2~.new", Bytes(3, 6));
+    ASSERT_EQ(symlink("../victim.txt", "data/QMXACCTS.DTA.~12~.NEW"), 0);
+    dir.Write("data/qmxentry.dta.~x~.new", Bytes(3, 7));
 
     RunOutcome run = RunScript("");
     ASSERT_FALSE(run.Ended) << run.Message;
@@ -117,6 +122,10 @@ TEST(DataFiles, TheStartRemovesLeftoverNewFilesOfItsOwnNames) {
     EXPECT_EQ(dir.Read("victim.txt"), Bytes(5, 'v'));
     EXPECT_TRUE(fs::is_directory("data/qmxACCTS.DTA.new"));
     EXPECT_TRUE(dir.Exists("data/notes.new"));
+    EXPECT_TRUE(dir.Exists("data/qmxentry.dta.~1~"));
+    EXPECT_FALSE(dir.Exists("data/qmxentry.dta.~2~.new"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status("data/QMXACCTS.DTA.~12~.NEW")));
+    EXPECT_TRUE(dir.Exists("data/qmxentry.dta.~x~.new"));
 }
 
 struct RewriteCase {
