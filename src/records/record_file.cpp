@@ -76,7 +76,6 @@ bool WriteAll(int fd, const void* bytes, size_t size, off_t at) {
     const char* p = static_cast<const char*>(bytes);
     while (size > 0) {
         ssize_t n = OsCalls.PWrite(fd, p, size, at);
-        if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             if (n == 0) errno = ENOSPC;
             return false;
@@ -302,7 +301,6 @@ void ReplaceRecords(const RecordFile& f, const void* records, int32_t count) {
     off_t at = st.st_size - off_t(tail.size());
     for (size_t got = 0; got < tail.size();) {
         ssize_t n = OsCalls.PRead(f.Fd, tail.data() + got, tail.size() - got, at + off_t(got));
-        if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             if (n == 0) errno = 0;
             Fail("read", f.Name, 100);
@@ -472,7 +470,6 @@ void ReadRecords(const RecordFile& f, int32_t first, int32_t count, void* record
     off_t at = off_t(first) * f.RecSize;
     while (want > 0) {
         ssize_t got = OsCalls.PRead(f.Fd, p, want, at);
-        if (got < 0 && errno == EINTR) continue;
         if (got <= 0) {
             if (got == 0) errno = 0; // past the end
             Fail("read", f.Name, 100);

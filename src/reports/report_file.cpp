@@ -28,7 +28,6 @@ void Flush(ReportFile& f) {
     size_t left = f.Pending.size();
     while (left > 0) {
         ssize_t n = OsCalls.PWrite(f.Fd, p, left, f.Size);
-        if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             if (n == 0) errno = ENOSPC;
             Fail(f, "write", 101);
