@@ -117,5 +117,5 @@ std::vector<std::string> HostPathsStartingWith(const std::string& dosName) {
 
 std::string FileInDirectory(const std::string& dir, const std::string& name) {
     bool separated = dir.empty() || dir.back() == '/' || dir.back() == '\\';
-    return (separated ? dir + name : dir + "/" + name).substr(0, 80);
+    return separated ? dir + name : dir + "/" + name;
 }

@@ -64,5 +64,7 @@ std::vector<std::string> HostPathsStartingWith(const std::string& dosName);
 
 // The name of a file in a stored directory path. The path always names a directory,
 // so a separator goes between them whatever the path's last character; an empty path
-// is the current directory. The result is cut to the 80 characters a name may have.
+// is the current directory. Nothing is cut: the 30 characters of a path in the settings
+// never make a name of more than the 80 characters qmx's names may have, and a directory
+// named on a tool's command line has the system's limits only.
 std::string FileInDirectory(const std::string& dir, const std::string& name);

@@ -44,6 +44,19 @@ TEST(QmxExport, WithoutADirectoryItExportsTheOneTheSettingsName) {
         "HOME:Groceries\r\n");
 }
 
+// The directory's path and a file name together may pass the 80 characters of qmx's names.
+TEST(QmxExport, ADirectoryOfALongPathIsRead) {
+    TempDir dir;
+    std::string deep = dir.Path() + "/" + std::string(40, 'a') + "/" + std::string(40, 'b');
+    std::filesystem::create_directories(deep);
+    WriteDataFolder(dir, Entries, Definitions);
+    for (const char* name : {"qmxENTRY.DTA", "qmxACCTS.DTA", "qmxEXPEN.DTA"})
+        std::filesystem::rename(name, deep + "/" + name);
+    ProgramResult run = RunProgram({QMXEXPORT_BINARY, deep});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_NE(run.Out.find("1988-03-02 * (1001) Grocer\n"), std::string::npos) << run.Out;
+}
+
 TEST(QmxExport, AFailureWritesOnlyAMessage) {
     const struct {
         const char* Name;

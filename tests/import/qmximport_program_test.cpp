@@ -295,6 +295,21 @@ TEST(QmxImport, WhatCannotBeImportedIsToldAndNothingIsWritten) {
     }
 }
 
+// The directory's path and a file name together may pass the 80 characters of qmx's names.
+TEST(QmxImport, ADirectoryOfALongPathIsImportedInto) {
+    TempDir dir;
+    std::string deep = dir.Path() + "/" + std::string(40, 'a') + "/" + std::string(40, 'b');
+    std::filesystem::create_directories(deep);
+    WriteFolder(dir);
+    for (const char* name : {"qmxENTRY.DTA", "qmxACCTS.DTA", "qmxEXPEN.DTA"})
+        std::filesystem::rename(name, deep + "/" + name);
+    WriteText(dir, "march.ofx", Ofx(March, "2206.45"));
+    ProgramResult run = RunProgram({QMXIMPORT_BINARY, "march.ofx", deep}, dir.Path());
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_NE(run.Out.find("Added: 3\n"), std::string::npos) << run.Out;
+    EXPECT_TRUE(std::filesystem::exists(deep + "/qmxIMPORT.DTA"));
+}
+
 TEST(QmxImport, AnotherAccountIsTakenWhenAllowed) {
     TempDir dir;
     WriteFolder(dir);
