@@ -11,6 +11,7 @@
 #include "platform/plain_console.h"
 #include "records/change_intent.h"
 #include "records/record_file.h"
+#include "records/run_error.h"
 
 #include <algorithm>
 #include <charconv>
@@ -134,8 +135,8 @@ int RunQmxConv() {
     HeldLock held;
     if (!LockDirectory(held.Lock, "")) {
         ConsoleEndLine();
-        ConsoleWrite("qmxconv: a qmx is running on this directory; finish it first "
-                     "(nothing was changed).");
+        ConsoleWrite("qmxconv: " + ShownText(DirectoryLockHolder("")) +
+                     " is running on this directory; finish it first (nothing was changed).");
         return 1;
     }
     // What qmx or an earlier qmxconv left unfinished belongs to the files replaced here, and

@@ -86,7 +86,8 @@ void LockDataFolder(const std::string& dir, DirectoryLock& lock) {
         if (!S_ISDIR(st.st_mode)) Refuse(ShownText(dir) + " is not a directory");
     }
     if (!LockDirectory(lock, dir))
-        Refuse("a qmx is running on " + Where(dir) + "; try again when that qmx has ended");
+        Refuse(ShownText(DirectoryLockHolder(dir)) + " is running on " + Where(dir) +
+               "; try again when it has ended");
 }
 
 DataFolder ReadDataFolder(const std::string& dir) {

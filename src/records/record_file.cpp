@@ -5,6 +5,7 @@
 #include "records/record_file.h"
 
 #include "platform/files.h"
+#include "platform/lock_holder.h"
 #include "records/run_error.h"
 
 #include <algorithm>
@@ -411,6 +412,13 @@ bool LockDirectory(DirectoryLock& lock, const std::string& dosDir) {
     }
     lock.Fd = fd;
     return true;
+}
+
+std::string DirectoryLockHolder(const std::string& dosDir, bool process) {
+    FlockHolderInfo holder = FlockHolder(HostPath(dosDir.empty() ? "." : dosDir));
+    if (holder.Program.empty()) return "another qmx program";
+    if (!process) return holder.Program;
+    return holder.Program + " (process " + std::to_string(holder.Process) + ")";
 }
 
 void UnlockDirectory(DirectoryLock& lock) {

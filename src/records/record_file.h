@@ -84,6 +84,9 @@ struct DirectoryLock {
 // counts as free.
 bool LockDirectory(DirectoryLock& lock, const std::string& dosDir);
 void UnlockDirectory(DirectoryLock& lock);
+// The program holding dosDir's lock, for a message: "qmximport (process 4242)", or with
+// process false "qmximport", where the system tells it; else "another qmx program".
+std::string DirectoryLockHolder(const std::string& dosDir, bool process = true);
 
 // Creates to as a copy of from, the way CreateFileContents creates a file, with from's mode,
 // and its owner and group where permitted.

@@ -219,7 +219,7 @@ TEST(QmxImport, WhatCannotBeImportedIsToldAndNothingIsWritten) {
         std::function<void(const TempDir&)> Spoil;
         const char* Message;
     } cases[] = {
-        {"a folder a qmx holds", {"march.ofx"}, nullptr, "a qmx is running on"},
+        {"a folder a qmx holds", {"march.ofx"}, nullptr, "qmximport: qmx (process "},
         {"a damaged statement",
          {"march.ofx"},
          [](const TempDir& d) { WriteText(d, "march.ofx", "OFXHEADER:100\n<OFX><BANKMSGSRSV1>"); },

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <unistd.h>
 
 TEST(Register, AddingACheckStoresItAndMovesBothBalances) {
     TempDir dir;
@@ -375,7 +376,10 @@ TEST(Register, ASecondQmxOnTheSameRegisterIsRefusedAndTouchesNothing) {
     close(held);
     ASSERT_TRUE(run.Ended);
     EXPECT_EQ(run.ExitCode, 1);
-    EXPECT_NE(run.Message.find("another qmx"), std::string::npos);
+    // The holder is this test's own process.
+    EXPECT_NE(run.Message.find("is in use by qmx_tests (process " + std::to_string(getpid()) + ")"),
+              std::string::npos)
+        << run.Message;
     EXPECT_EQ(dir.Read("qmxACCTS.DTA"), account);
     EXPECT_EQ(ReadEntries(dir).size(), 1u);
 }

@@ -495,7 +495,7 @@ INSTANTIATE_TEST_SUITE_P(
                                       "There is no directory missing/books/. Press a key"},
                       RefusedMoveCase{"AFile", "plain", "plain/ is not a directory. Press a key"},
                       RefusedMoveCase{"HeldByAnotherQmx", "second",
-                                      "second/ is in use by another qmx. Press a key"}),
+                                      "second/ is in use by qmx. Press a key"}),
     [](const ::testing::TestParamInfo<RefusedMoveCase>& info) {
         return std::string(info.param.Name);
     });
