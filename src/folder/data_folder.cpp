@@ -2,6 +2,7 @@
 #include "folder/data_folder.h"
 
 #include "platform/files.h"
+#include "records/expense_order.h"
 #include "records/record_file.h"
 #include "records/run_error.h"
 
@@ -136,9 +137,11 @@ DataFolder ReadLockedDataFolder(const std::string& dir, size_t entryRoom) {
 
 const ExpenseDef* FindDefinition(const DataFolder& folder, const EntryRec& entry) {
     int length = entry.Code.Length();
+    const ExpenseDef* found = nullptr;
     for (const ExpenseDef& d : folder.Definitions)
         if (d.IdCode.Length() == length &&
-            std::memcmp(d.IdCode.Chars, entry.Code.Chars, length) == 0)
-            return &d;
-    return nullptr;
+            std::memcmp(d.IdCode.Chars, entry.Code.Chars, length) == 0 &&
+            (!found || SortsBefore(ExpenseOrder::ByFamily, d, *found)))
+            found = &d;
+    return found;
 }
