@@ -408,8 +408,10 @@ void PollTerminal() {
 
 [[noreturn]] void TerminalNotUsable(const char* why) {
     const char* term = std::getenv("TERM");
-    if (term == nullptr || *term == '\0')
+    if (term == nullptr)
         std::fprintf(stderr, "qmx: TERM is not set; qmx needs it to name a full-screen terminal\n");
+    else if (*term == '\0')
+        std::fprintf(stderr, "qmx: TERM is empty; qmx needs it to name a full-screen terminal\n");
     else
         std::fprintf(stderr, "qmx: TERM=%s %s; qmx needs a full-screen terminal\n", term, why);
     std::exit(TerminalExitCode);

@@ -190,7 +190,7 @@ TEST(Terminal, ATerminalQmxCannotUseIsNamedOnOneLineWithExitCode78) {
         const char* Said;
     } cases[] = {
         {{"-u", "TERM"}, "qmx: TERM is not set"},
-        {{"TERM="}, "qmx: TERM is not set"},
+        {{"TERM="}, "qmx: TERM is empty"},
         {{"TERM=dumb"}, "qmx: TERM=dumb cannot place the cursor"},
         {{"TERM=no-such-terminal"}, "qmx: TERM=no-such-terminal names no terminal"},
     };
