@@ -1,6 +1,8 @@
 // The system-call table and the mapping of DOS names to host paths.
 #include "platform/files.h"
 
+#include "platform/cp437.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -65,7 +67,27 @@ std::string HomeDirectory() {
 }
 } // namespace
 
-std::string HostPath(const std::string& dosName) {
+NameCoding FileNameCoding = NameCoding::System;
+
+std::string SystemSpelling(std::string_view name) {
+    if (FileNameCoding == NameCoding::System) return std::string(name);
+    std::string spelled;
+    for (char c : name) {
+        uint8_t byte = uint8_t(c);
+        if (byte < 0x80) {
+            spelled += c;
+        } else if (FileNameCoding == NameCoding::Utf8) {
+            spelled += Cp437ToUtf8(std::string_view(&c, 1));
+        } else {
+            char32_t ch = Cp437ToUnicode(byte);
+            spelled += ch <= 0xFF ? char(ch) : c;
+        }
+    }
+    return spelled;
+}
+
+std::string HostPath(const std::string& name) {
+    std::string dosName = SystemSpelling(name);
     bool absolute = !dosName.empty() && (dosName[0] == '\\' || dosName[0] == '/');
     std::string path = absolute ? "/" : "";
     size_t start = 0;
@@ -93,7 +115,7 @@ namespace {
 std::vector<std::string> PathsLike(const std::string& dosName, bool prefix) {
     size_t cut = dosName.find_last_of("\\/");
     std::string dir = cut == std::string::npos ? "" : HostPath(dosName.substr(0, cut + 1));
-    std::string part = cut == std::string::npos ? dosName : dosName.substr(cut + 1);
+    std::string part = SystemSpelling(cut == std::string::npos ? dosName : dosName.substr(cut + 1));
     std::vector<std::string> paths;
     DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
     if (!d) return paths;

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <string>
+#include <string_view>
 #include <sys/types.h>
 #include <vector>
 
@@ -49,9 +50,22 @@ struct OsCallTable {
 };
 extern OsCallTable OsCalls;
 
-// Maps a DOS file name to a host path: "\" separates directories, and each part is
-// matched without regard to letter case against what is on disk. A part that does not
-// exist yet keeps the spelling the program gave it. A name that starts with "~/" or
+// How the program's names reach the file system. qmx holds the names typed into its fields
+// and kept in its settings in code page 437, and hands them over in the locale's encoding, so
+// that "B\x81ro.txt" is the file "Büro.txt" under a UTF-8 locale; the other programs take their
+// names from the command line, already as the system spells them. Set by the host at start.
+enum class NameCoding { System, Utf8, Latin1 };
+extern NameCoding FileNameCoding;
+
+// A name the program holds as the file system spells it, by FileNameCoding: bytes of code
+// page 437 from 128 on become the locale's characters (a character Latin-1 lacks keeps its
+// byte); ASCII stays as it is.
+std::string SystemSpelling(std::string_view name);
+
+// Maps a DOS file name to a host path, spelled as SystemSpelling spells it: "\" separates
+// directories, and each part is matched without regard to letter case against what is on disk. A
+// part that does not exist yet keeps the spelling the program gave it. A name that starts with "~/"
+// or
 // "~\\" is in the home directory.
 std::string HostPath(const std::string& dosName);
 // Every host path the last part of a DOS name matches without regard to case, in the

@@ -1,6 +1,8 @@
 // The scripted host behind tests and benchmarks.
 #include "platform/scripted_host.h"
 
+#include "platform/files.h"
+
 #include <cctype>
 #include <deque>
 #include <stdexcept>
@@ -111,6 +113,8 @@ void HostStart() {
             cell = {' ', 7};
     CursorRow = CursorCol = 1;
     CursorVisible = true;
+    // As under the UTF-8 locale of the end-to-end tests.
+    FileNameCoding = NameCoding::Utf8;
 }
 
 int HostReadKey() {

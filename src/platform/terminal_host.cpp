@@ -12,6 +12,7 @@
 #include "platform/host.h"
 
 #include "platform/cp437.h"
+#include "platform/files.h"
 #include "platform/key_map.h"
 
 #include <algorithm>
@@ -503,6 +504,7 @@ void HostStart() {
     std::setlocale(LC_ALL, "");
     bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     InputCoding = utf8 ? TextCoding::Utf8 : TextCoding::Latin1;
+    FileNameCoding = utf8 ? NameCoding::Utf8 : NameCoding::Latin1;
     HaveSavedTermios = tcgetattr(STDIN_FILENO, &SavedTermios) == 0;
     RefuseUnusableTerminal();
     InstallSignalHandlers();
