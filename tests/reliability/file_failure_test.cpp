@@ -164,6 +164,14 @@ double Opening(const Files& files) {
     return BalanceOf(files) - ExpectedBalance(files, 0);
 }
 
+// The scenario run with its nth file operation failing with error; call is that operation.
+RunOutcome RunFailingAt(const Scenario& s, long n, int error, std::string& call) {
+    NthFault fault(n, error);
+    FreshReportSettings();
+    RunOutcome run = RunScript(s.Keys, s.Body);
+    call = fault.Failed();
+    return run;
+}
 } // namespace
 
 class EveryFileOperation : public ::testing::TestWithParam<Scenario> {};
@@ -191,14 +199,8 @@ TEST_P(EveryFileOperation, FailsCleanly) {
         int error = Errors[n % 5];
         TempDir dir;
         s.Prepare(dir);
-        RunOutcome run;
         std::string call;
-        {
-            NthFault fault(n, error);
-            FreshReportSettings();
-            run = RunScript(s.Keys, s.Body);
-            call = fault.Failed();
-        }
+        RunOutcome run = RunFailingAt(s, n, error, call);
         SCOPED_TRACE("operation " + std::to_string(n) + " (" + call + ") failing with " +
                      std::strerror(error));
         ASSERT_TRUE(run.Ended);
@@ -262,14 +264,8 @@ TEST_P(EveryFileOperation, IsMadeAgainWhenASignalInterruptsIt) {
     for (long n = 1; n <= operations; ++n) {
         TempDir dir;
         s.Prepare(dir);
-        RunOutcome run;
         std::string call;
-        {
-            NthFault fault(n, EINTR);
-            FreshReportSettings();
-            run = RunScript(s.Keys, s.Body);
-            call = fault.Failed();
-        }
+        RunOutcome run = RunFailingAt(s, n, EINTR, call);
         SCOPED_TRACE("operation " + std::to_string(n) + " (" + call + ") interrupted");
         ASSERT_TRUE(run.Ended);
         EXPECT_EQ(run.ExitCode, 0) << run.Message;
