@@ -1,7 +1,6 @@
 // The Shell sort of the expense definitions and the "Sort By" window that chooses its order.
 //
-// The order is plain byte comparison of the texts, no case folding and no trimming, and the
-// test is strict: two definitions with equal keys are exchanged whenever they meet, so their
+// The test is strict: two definitions with equal keys are exchanged whenever they meet, so their
 // final order follows from the passes and not from their order before the sort.
 #include "categories/expense_sort.h"
 
@@ -10,38 +9,15 @@
 #include "screen/video.h"
 #include "screen/windows.h"
 
-#include <algorithm>
 #include <cctype>
 #include <utility>
-
-namespace {
-template <int N> bool Less(const LStr<N>& a, const LStr<N>& b) {
-    return std::lexicographical_compare(a.Chars, a.Chars + a.Length(), b.Chars,
-                                        b.Chars + b.Length());
-}
-
-template <int N> bool Same(const LStr<N>& a, const LStr<N>& b) {
-    return a.Length() == b.Length() && std::equal(a.Chars, a.Chars + a.Length(), b.Chars);
-}
-
-bool ComesBefore(ExpenseOrder order, const ExpenseDef& a, const ExpenseDef& b) {
-    switch (order) {
-    case ExpenseOrder::ByIdCode: return Less(a.IdCode, b.IdCode);
-    case ExpenseOrder::ByFamily:
-        return Less(a.Family, b.Family) ||
-               (Same(a.Family, b.Family) && Less(a.Definition, b.Definition));
-    case ExpenseOrder::ByDefinition: return Less(a.Definition, b.Definition);
-    }
-    return false;
-}
-} // namespace
 
 void SortExpenses(ExpenseOrder order, int n) {
     for (int gap = n / 2; gap > 0; gap /= 2) {
         for (int i = gap + 1; i <= n; ++i) {
             for (int j = i - gap; j > 0; j -= gap) {
                 int k = j + gap;
-                if (ComesBefore(order, ExpenseTable[j], ExpenseTable[k])) break;
+                if (SortsBefore(order, ExpenseTable[j], ExpenseTable[k])) break;
                 std::swap(ExpenseTable[j], ExpenseTable[k]);
             }
         }

@@ -3,11 +3,7 @@
 // A sort never writes the file; the new order reaches it with the editor's next save.
 #pragma once
 
-enum class ExpenseOrder {
-    ByIdCode,
-    ByFamily, // then by Definition within a family
-    ByDefinition,
-};
+#include "records/expense_order.h"
 
 // Sorts slots 1..n of ExpenseTable in place.
 void SortExpenses(ExpenseOrder order, int n);

@@ -32,9 +32,15 @@ void AnswerOption(const std::string& option, const ProgramUsage& usage) {
 }
 
 void TakeNoArguments(int argc, char** argv, const ProgramUsage& usage) {
+    bool options = true;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        if (arg.size() > 1 && arg[0] == '-') AnswerOption(arg, usage);
+        // "--" ends the options, as in every GNU program; what follows is an argument.
+        if (options && arg == "--") {
+            options = false;
+            continue;
+        }
+        if (options && arg.size() > 1 && arg[0] == '-') AnswerOption(arg, usage);
         UsageError(usage, "takes no arguments, not " + arg);
     }
 }

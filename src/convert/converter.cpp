@@ -12,8 +12,12 @@
 #include "records/change_intent.h"
 #include "records/qmx_files.h"
 #include "records/record_file.h"
+#include "records/run_error.h"
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -82,16 +86,29 @@ struct HeldLock {
     ~HeldLock() { UnlockDirectory(Lock); }
 };
 
-// Keeps an existing file's contents beside it as name.~N~, N the first number not taken, as a
-// new file as private as the old one; says so on the screen's row and returns true, or false
-// when there is no file.
+// The highest N of the names name.~N~ in name's directory, whatever stands under them (a
+// link, a directory), without regard to case; 0 when there is none.
+int HighestBackupNumber(const std::string& name) {
+    std::string prefix = name + ".~";
+    size_t prefixPart = prefix.size() - (prefix.rfind('/') + 1);
+    int highest = 0;
+    for (const std::string& path : HostPathsStartingWith(prefix)) {
+        std::string rest = path.substr(path.rfind('/') + 1 + prefixPart);
+        int n = 0;
+        auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), n);
+        // The largest int has no next number: such a name is none of ours.
+        if (error == std::errc() && std::string_view(end) == "~" && n < INT_MAX)
+            highest = std::max(highest, n);
+    }
+    return highest;
+}
+
+// Keeps an existing file's contents beside it as name.~N~, N one above the highest number
+// taken as GNU tools number them (the highest is the newest), as a new file as private as the
+// old one; says so on the screen's row and returns true, or false when there is no file.
 bool KeepBackup(const std::string& name, int row) {
     if (!FileExists(name)) return false;
-    auto numbered = [&](int n) { return name + ".~" + std::to_string(n) + "~"; };
-    int n = 1;
-    while (FileExists(numbered(n)))
-        ++n;
-    std::string backup = numbered(n);
+    std::string backup = name + ".~" + std::to_string(HighestBackupNumber(name) + 1) + "~";
     CopyFileContents(name, backup);
     ConsoleGotoXY(18, row);
     ConsoleWrite("The old " + name + " is kept as " + backup);
@@ -134,13 +151,14 @@ int RunQmxConv() {
     HeldLock held;
     if (!LockDirectory(held.Lock, "")) {
         ConsoleEndLine();
-        ConsoleWrite("qmxconv: a qmx is running on this directory; finish it first "
-                     "(nothing was changed).");
+        ConsoleWrite("qmxconv: " + ShownText(DirectoryLockHolder("")) +
+                     " is running on this directory; finish it first (nothing was changed).");
         return 1;
     }
     // What qmx or an earlier qmxconv left unfinished belongs to the files replaced here, and
     // goes into their backups.
     SettlePendingIntent("");
+    RemoveLeftoverBackups("");
     Conversion conversion;
     conversion.EntryFile = HostPath(ConvertedName(QmxEntryFile));
     conversion.AccountFile = HostPath(ConvertedName(QmxAccountFile));

@@ -56,14 +56,40 @@ std::vector<ExportedEntry> ExportedEntries(const DataFolder& folder, bool withDe
     return entries;
 }
 
-std::vector<std::string> DateWarnings(const DataFolder& folder) {
+std::vector<std::string> DateWarnings(const DataFolder& folder, bool withDeleted) {
     std::vector<std::string> warnings;
-    for (const ExportedEntry& e : ExportedEntries(folder, true))
+    for (const ExportedEntry& e : ExportedEntries(folder, withDeleted))
         if (!e.StoredDate.empty())
             warnings.push_back("entry " + std::to_string(e.Number) + " (\"" + e.Description +
                                "\") has the date \"" + e.StoredDate +
                                "\", which its month does not have; it is exported on " +
                                IsoDate(e.Date));
+    return warnings;
+}
+
+std::vector<std::string> RepeatedCodeWarnings(const DataFolder& folder) {
+    std::vector<std::string> warnings;
+    const std::vector<ExpenseDef>& defs = folder.Definitions;
+    for (auto d = defs.begin(); d != defs.end(); ++d) {
+        auto sameCode = [&](const ExpenseDef& other) {
+            return other.IdCode.View() == d->IdCode.View();
+        };
+        // Told once, at the code's first definition.
+        if (std::find_if(defs.begin(), d, sameCode) != d) continue;
+        long count = std::count_if(d, defs.end(), sameCode);
+        if (count < 2) continue;
+        EntryRec entry{};
+        entry.Code = d->IdCode;
+        ExportedEntry booked;
+        booked.Definition = FindDefinition(folder, entry);
+        std::string category = CategoryAccount(booked);
+        category.erase(0, category.find(':') + 1);
+        warnings.push_back("the code \"" + Cp437ToUtf8(d->IdCode.Text()) + "\" has " +
+                           std::to_string(count) + " definitions; its entries are booked to " +
+                           category +
+                           " (the first in family order), as qmx's totals report "
+                           "books them");
+    }
     return warnings;
 }
 

@@ -31,9 +31,11 @@ struct ExportFailure {
 // for an entry whose date is not a calendar date.
 std::vector<ExportedEntry> ExportedEntries(const DataFolder& folder, bool withDeleted);
 
-// A warning for each entry whose stored day its month does not have: it is exported on the
-// last day of that month.
-std::vector<std::string> DateWarnings(const DataFolder& folder);
+// A warning for each entry exported (the deleted ones only when asked for) whose stored day
+// its month does not have: it is exported on the last day of that month.
+std::vector<std::string> DateWarnings(const DataFolder& folder, bool withDeleted);
+// A warning for each code that more than one definition has, naming the one its entries book to.
+std::vector<std::string> RepeatedCodeWarnings(const DataFolder& folder);
 
 // The balance before the first entry, which both exports open with: the book balance less
 // the effect of every entry not deleted, in whole cents, dated the day before the earliest of

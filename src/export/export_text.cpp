@@ -1,8 +1,11 @@
 // Amounts, dates and the quoting rules of journals and CSV.
 #include "export/export_text.h"
 
+#include "screen/number_text.h"
+
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 constexpr std::string_view NoBreakSpace = "\u00A0";
@@ -38,8 +41,12 @@ std::string Replaced(std::string text, char from, char to) {
 } // namespace
 
 double RoundCents(double cents) {
-    double whole = std::nearbyint(cents);
-    return whole == 0 ? 0 : whole; // no "-0.00"
+    if (cents == std::floor(cents)) return cents == 0 ? 0 : cents; // no "-0.00"
+    // Only amounts below 2^39 cents hold a fraction: their shown text reads back exactly.
+    std::string shown = RealToText(cents / 100, 0, 2);
+    shown.erase(shown.find('.'), 1);
+    double whole = std::strtod(shown.c_str(), nullptr);
+    return whole == 0 ? 0 : whole;
 }
 
 std::string CentsText(double cents) {

@@ -10,9 +10,11 @@
 #include <string_view>
 
 // Cents as a decimal with two places, "-" before a negative value: 123456 is "1234.56".
-// A fraction of a cent is rounded to the nearest cent.
+// A fraction of a cent is rounded as RoundCents rounds it.
 std::string CentsText(double cents);
-// The whole number of cents an amount is shown as.
+// The whole number of cents an amount is shown as on qmx's screens and reports: the cents
+// divided by 100, a half rounded away from zero on that quotient's exact value (12.5 cents
+// show as 0.13, but 1.5 as 0.01, since 0.015 is 0.01499... in binary).
 double RoundCents(double cents);
 
 // A stored date whose day its month does not have (qmx's date field takes 02-30-26), as the

@@ -83,7 +83,9 @@ int main(int argc, char** argv) {
         std::string out = format == "csv" ? CsvTable(folders, SystemDate())
                                           : LedgerJournal(folders, SystemDate(), commodity);
         for (DataFolder& folder : folders) {
-            for (const std::string& warning : DateWarnings(folder))
+            for (const std::string& warning : DateWarnings(folder, format == "csv"))
+                folder.Warnings.push_back(warning);
+            for (const std::string& warning : RepeatedCodeWarnings(folder))
                 folder.Warnings.push_back(warning);
             for (const std::string& warning : folder.Warnings)
                 std::fprintf(stderr, "qmxexport: warning: %s\n", warning.c_str());

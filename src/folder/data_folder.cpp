@@ -2,6 +2,7 @@
 #include "folder/data_folder.h"
 
 #include "platform/files.h"
+#include "records/expense_order.h"
 #include "records/qmx_files.h"
 #include "records/record_file.h"
 #include "records/run_error.h"
@@ -77,7 +78,8 @@ void LockDataFolder(const std::string& dir, DirectoryLock& lock) {
         if (!S_ISDIR(st.st_mode)) Refuse(ShownText(dir) + " is not a directory");
     }
     if (!LockDirectory(lock, dir))
-        Refuse("a qmx is running on " + Where(dir) + "; try again when that qmx has ended");
+        Refuse(ShownText(DirectoryLockHolder(dir)) + " is running on " + Where(dir) +
+               "; try again when it has ended");
 }
 
 DataFolder ReadDataFolder(const std::string& dir) {
@@ -127,9 +129,11 @@ DataFolder ReadLockedDataFolder(const std::string& dir, size_t entryRoom) {
 
 const ExpenseDef* FindDefinition(const DataFolder& folder, const EntryRec& entry) {
     int length = entry.Code.Length();
+    const ExpenseDef* found = nullptr;
     for (const ExpenseDef& d : folder.Definitions)
         if (d.IdCode.Length() == length &&
-            std::memcmp(d.IdCode.Chars, entry.Code.Chars, length) == 0)
-            return &d;
-    return nullptr;
+            std::memcmp(d.IdCode.Chars, entry.Code.Chars, length) == 0 &&
+            (!found || SortsBefore(ExpenseOrder::ByFamily, d, *found)))
+            found = &d;
+    return found;
 }

@@ -42,6 +42,7 @@ void LockDataFolder(const std::string& dir, DirectoryLock& lock);
 // pending change settled by the caller; Entries has room for entryRoom more.
 DataFolder ReadLockedDataFolder(const std::string& dir, size_t entryRoom = 0);
 
-// The definition an entry's code belongs to: the first whose IdCode equals it exactly; null
-// when there is none.
+// The definition an entry's code belongs to, as qmx's totals report finds it: of those whose
+// IdCode equals it exactly, the first in family order (by family, then definition; two with
+// both texts alike book to one account); null when there is none.
 const ExpenseDef* FindDefinition(const DataFolder& folder, const EntryRec& entry);

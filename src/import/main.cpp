@@ -153,7 +153,7 @@ void Import(const Arguments& args, StatementForm form) {
     LockDataFolder(dir, held.Lock);
     if (!args.DryRun) {
         SettlePendingIntent(dir);
-    } else if (FileExists(IntentFileName(dir))) {
+    } else if (DataFileExists(IntentFileName(dir))) {
         Fail((dir.empty() ? std::string("the current directory") : ShownText(dir)) +
              " holds a change that was not finished; a qmximport without "
              "--dry-run, or qmx, "

@@ -1,6 +1,8 @@
 // The system-call table and the mapping of DOS names to host paths.
 #include "platform/files.h"
 
+#include "platform/cp437.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -65,7 +67,27 @@ std::string HomeDirectory() {
 }
 } // namespace
 
-std::string HostPath(const std::string& dosName) {
+NameCoding FileNameCoding = NameCoding::System;
+
+std::string SystemSpelling(std::string_view name) {
+    if (FileNameCoding == NameCoding::System) return std::string(name);
+    std::string spelled;
+    for (char c : name) {
+        uint8_t byte = uint8_t(c);
+        if (byte < 0x80) {
+            spelled += c;
+        } else if (FileNameCoding == NameCoding::Utf8) {
+            spelled += Cp437ToUtf8(std::string_view(&c, 1));
+        } else {
+            char32_t ch = Cp437ToUnicode(byte);
+            spelled += ch <= 0xFF ? char(ch) : c;
+        }
+    }
+    return spelled;
+}
+
+std::string HostPath(const std::string& name) {
+    std::string dosName = SystemSpelling(name);
     bool absolute = !dosName.empty() && (dosName[0] == '\\' || dosName[0] == '/');
     std::string path = absolute ? "/" : "";
     size_t start = 0;
@@ -87,20 +109,35 @@ std::string HostPath(const std::string& dosName) {
     return path.empty() ? "." : path;
 }
 
-std::vector<std::string> HostPathsMatching(const std::string& dosName) {
+namespace {
+// The host paths of the entries of dosName's directory whose names equal its last part, or
+// start with it, without regard to case.
+std::vector<std::string> PathsLike(const std::string& dosName, bool prefix) {
     size_t cut = dosName.find_last_of("\\/");
     std::string dir = cut == std::string::npos ? "" : HostPath(dosName.substr(0, cut + 1));
-    std::string part = cut == std::string::npos ? dosName : dosName.substr(cut + 1);
+    std::string part = SystemSpelling(cut == std::string::npos ? dosName : dosName.substr(cut + 1));
     std::vector<std::string> paths;
     DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
     if (!d) return paths;
-    while (dirent* e = ::readdir(d))
-        if (::strcasecmp(e->d_name, part.c_str()) == 0) paths.push_back(Join(dir, e->d_name));
+    while (dirent* e = ::readdir(d)) {
+        bool like = prefix ? ::strncasecmp(e->d_name, part.c_str(), part.size()) == 0
+                           : ::strcasecmp(e->d_name, part.c_str()) == 0;
+        if (like) paths.push_back(Join(dir, e->d_name));
+    }
     ::closedir(d);
     return paths;
+}
+} // namespace
+
+std::vector<std::string> HostPathsMatching(const std::string& dosName) {
+    return PathsLike(dosName, false);
+}
+
+std::vector<std::string> HostPathsStartingWith(const std::string& dosName) {
+    return PathsLike(dosName, true);
 }
 
 std::string FileInDirectory(const std::string& dir, const std::string& name) {
     bool separated = dir.empty() || dir.back() == '/' || dir.back() == '\\';
-    return (separated ? dir + name : dir + "/" + name).substr(0, 80);
+    return separated ? dir + name : dir + "/" + name;
 }

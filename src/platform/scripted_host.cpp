@@ -1,6 +1,7 @@
 // The scripted host behind tests and benchmarks.
 #include "platform/scripted_host.h"
 
+#include "platform/files.h"
 #include "platform/pc_keys.h"
 
 #include <cctype>
@@ -133,6 +134,8 @@ void HostStart() {
             cell = {' ', 7};
     CursorRow = CursorCol = 1;
     CursorVisible = true;
+    // As under the UTF-8 locale of the end-to-end tests.
+    FileNameCoding = NameCoding::Utf8;
 }
 
 int HostReadKey() {

@@ -12,8 +12,10 @@
 #include "platform/host.h"
 
 #include "platform/cp437.h"
+#include "platform/files.h"
 #include "platform/key_map.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <csignal>
@@ -27,6 +29,8 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
+#include <string>
+#include <string_view>
 #include <sys/ioctl.h>
 #include <term.h>
 #include <termios.h>
@@ -247,11 +251,30 @@ void DrawRow(int row) {
     mvadd_wchnstr(TerminalRow(row), 0, cells, ScreenCols);
 }
 
+// The size notice in lines of at most width columns, broken at
+// blanks (a word longer than a line is broken where the line ends), so that even a narrow terminal
+// says how to leave.
+std::vector<std::string> WrappedNotice(std::string_view text, int width) {
+    std::vector<std::string> wrapped; // "lines" is a macro of term.h
+    size_t cut = size_t(std::max(width, 1));
+    while (!text.empty()) {
+        size_t take = text.size() <= cut ? text.size() : text.rfind(' ', cut);
+        if (take == std::string_view::npos || take == 0) take = std::min(cut, text.size());
+        wrapped.emplace_back(text.substr(0, take));
+        text.remove_prefix(take);
+        while (!text.empty() && text.front() == ' ')
+            text.remove_prefix(1);
+    }
+    return wrapped;
+}
+
 void Present() {
     if (!CursesActive) return;
     if (TooSmall) {
         erase();
-        mvaddnstr(0, 0, SizeNotice, COLS);
+        std::vector<std::string> wrapped = WrappedNotice(SizeNotice, COLS);
+        for (int row = 0; row < LINES && row < int(wrapped.size()); ++row)
+            mvaddnstr(row, 0, wrapped[size_t(row)].c_str(), COLS);
         refresh();
         ShownValid = false;
         return;
@@ -408,8 +431,10 @@ void PollTerminal() {
 
 [[noreturn]] void TerminalNotUsable(const char* why) {
     const char* term = std::getenv("TERM");
-    if (term == nullptr || *term == '\0')
+    if (term == nullptr)
         std::fprintf(stderr, "qmx: TERM is not set; qmx needs it to name a full-screen terminal\n");
+    else if (*term == '\0')
+        std::fprintf(stderr, "qmx: TERM is empty; qmx needs it to name a full-screen terminal\n");
     else
         std::fprintf(stderr, "qmx: TERM=%s %s; qmx needs a full-screen terminal\n", term, why);
     std::exit(TerminalExitCode);
@@ -478,6 +503,7 @@ void HostStart() {
     std::setlocale(LC_ALL, "");
     bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     InputCoding = utf8 ? TextCoding::Utf8 : TextCoding::Latin1;
+    FileNameCoding = utf8 ? NameCoding::Utf8 : NameCoding::Latin1;
     HaveSavedTermios = tcgetattr(STDIN_FILENO, &SavedTermios) == 0;
     RefuseUnusableTerminal();
     InstallSignalHandlers();

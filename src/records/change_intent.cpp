@@ -265,7 +265,8 @@ void CompleteImport(const std::string& dir, const ImportChange& change) {
 
 void SettlePendingIntent(const std::string& dir) {
     std::string name = IntentFileName(dir);
-    if (!FileExists(name)) return;
+    // A directory in its place would end the first change stored, with what was typed.
+    if (!DataFileExists(name)) return;
     RecordFile file;
     OpenRecordFile(file, name, 1, Access::ReadOnly);
     int32_t size = RecordCount(file);

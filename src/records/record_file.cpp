@@ -5,12 +5,15 @@
 #include "records/record_file.h"
 
 #include "platform/files.h"
+#include "platform/lock_holder.h"
 #include "records/qmx_files.h"
 #include "records/run_error.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <strings.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -73,7 +76,6 @@ int WriteAll(int fd, const void* bytes, size_t size, off_t at) {
     const char* p = static_cast<const char*>(bytes);
     while (size > 0) {
         ssize_t n = OsCalls.PWrite(fd, p, size, at);
-        if (n < 0 && errno == EINTR) continue;
         if (n == 0) return ENOSPC;
         if (n < 0) return errno;
         p += n;
@@ -132,7 +134,6 @@ void ReadBytes(const RecordFile& f, off_t at, size_t size, void* bytes) {
     char* p = static_cast<char*>(bytes);
     while (size > 0) {
         ssize_t got = OsCalls.PRead(f.Fd, p, size, at);
-        if (got < 0 && errno == EINTR) continue;
         if (got <= 0) Fail("read", f.Name, got == 0 ? 0 : errno, 100); // 0: past the end
         p += got;
         size -= size_t(got);
@@ -235,13 +236,18 @@ struct Part {
 // when one is named; any other new file gets the usual mode.
 void WriteBeside(const std::string& name, std::initializer_list<Part> parts, bool rewrite,
                  const std::string& likeFile = "") {
-    std::string target = HostPath(name);
+    const std::string path = HostPath(name);
+    std::string target = path;
     struct stat old;
     bool replacing = false;
     if (rewrite) {
-        target = LinkTarget(name, target);
+        target = LinkTarget(name, path);
         replacing = OsCalls.Stat(target.c_str(), &old) == 0;
         if (!replacing && errno != ENOENT) Fail("open", name, errno, 2);
+        // A file that does not exist yet is created under its own name, never where a
+        // link standing there points.
+        if (!replacing && target != path)
+            Fail("open", name + " (a link to a missing file)", EEXIST, 5);
         // Renamed onto a directory the new file could only fail, and only once written.
         if (replacing && !S_ISREG(old.st_mode)) FailNotRegular(name, old);
     } else if (!likeFile.empty()) {
@@ -320,6 +326,28 @@ void RenameFile(const std::string& from, const std::string& to) {
         Fail("rename", from, errno, 5);
 }
 
+namespace {
+// Removes a file or a link (never what it points to) left at path by a write that died; what
+// is neither is left alone. True when something was removed.
+bool RemoveLeftover(const std::string& name, const std::string& path) {
+    struct stat st;
+    if (OsCalls.LStat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT) return false;
+        Fail("erase", name, errno, 5);
+    }
+    if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) return false;
+    if (OsCalls.Unlink(path.c_str()) != 0 && errno != ENOENT) Fail("erase", name, errno, 5);
+    return true;
+}
+
+// "N~.new" with N a number: what follows "NAME.~" in the new file of a numbered backup.
+bool IsBackupLeftoverTail(std::string_view tail) {
+    size_t digits = tail.find_first_not_of("0123456789");
+    return digits > 0 && digits != std::string_view::npos &&
+           ::strcasecmp(std::string(tail.substr(digits)).c_str(), "~.new") == 0;
+}
+} // namespace
+
 void RemoveLeftoverFiles(const std::string& dataDir) {
     std::vector<std::string> leftovers;
     for (const char* file : QmxFileNames)
@@ -327,18 +355,24 @@ void RemoveLeftoverFiles(const std::string& dataDir) {
     leftovers.push_back(std::string(QmxSettingsFile) + ".new"); // kept in the current directory
     for (const std::string& name : leftovers) {
         std::string removed;
-        for (const std::string& path : HostPathsMatching(name)) {
-            struct stat st;
-            if (OsCalls.LStat(path.c_str(), &st) != 0) {
-                if (errno == ENOENT) continue;
-                Fail("erase", name, errno, 5);
-            }
-            if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) continue;
-            if (OsCalls.Unlink(path.c_str()) != 0 && errno != ENOENT) Fail("erase", name, errno, 5);
-            removed = path;
-        }
+        for (const std::string& path : HostPathsMatching(name))
+            if (RemoveLeftover(name, path)) removed = path;
         if (!removed.empty()) SyncDirectory(removed);
     }
+    RemoveLeftoverBackups(dataDir);
+}
+
+void RemoveLeftoverBackups(const std::string& dir) {
+    std::string removed;
+    for (const char* file : QmxFileNames) {
+        std::string prefix = FileInDirectory(dir, file) + ".~";
+        size_t prefixPart = std::strlen(file) + 2;
+        for (const std::string& path : HostPathsStartingWith(prefix)) {
+            std::string_view tail = std::string_view(path).substr(path.rfind('/') + 1 + prefixPart);
+            if (IsBackupLeftoverTail(tail) && RemoveLeftover(prefix, path)) removed = path;
+        }
+    }
+    if (!removed.empty()) SyncDirectory(removed);
 }
 
 void RemoveFile(const std::string& name) {
@@ -371,6 +405,13 @@ bool LockDirectory(DirectoryLock& lock, const std::string& dosDir) {
     return true;
 }
 
+std::string DirectoryLockHolder(const std::string& dosDir, bool process) {
+    FlockHolderInfo holder = FlockHolder(HostPath(dosDir.empty() ? "." : dosDir));
+    if (holder.Program.empty()) return "another qmx program";
+    if (!process) return holder.Program;
+    return holder.Program + " (process " + std::to_string(holder.Process) + ")";
+}
+
 void UnlockDirectory(DirectoryLock& lock) {
     if (lock.Fd < 0) return;
     OsCalls.Close(lock.Fd);
@@ -378,15 +419,17 @@ void UnlockDirectory(DirectoryLock& lock) {
 }
 
 namespace {
-enum class Found { Nothing, File, Directory };
+enum class Found { Nothing, File, Directory, LinkToNothing };
 
-// What stands under name: nothing, a regular file that can be read, or a directory.
+// What stands under name: nothing, a regular file that can be read, a directory, or a
+// symbolic link to nothing.
 Found WhatStandsAt(const std::string& name) {
     std::string path = HostPath(name);
     struct stat st;
     if (OsCalls.Stat(path.c_str(), &st) != 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return Found::Nothing;
-        Fail("open", name, errno, 2);
+        if (errno != ENOENT && errno != ENOTDIR) Fail("open", name, errno, 2);
+        bool link = OsCalls.LStat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+        return link ? Found::LinkToNothing : Found::Nothing;
     }
     if (S_ISDIR(st.st_mode)) return Found::Directory;
     if (!S_ISREG(st.st_mode)) FailNotRegular(name, st);
@@ -404,6 +447,9 @@ bool FileExists(const std::string& name) {
 bool DataFileExists(const std::string& name) {
     Found found = WhatStandsAt(name);
     if (found == Found::Directory) Fail("open", name + " (a directory)", EISDIR, 5);
+    // The file would be created where the link points, outside the directory.
+    if (found == Found::LinkToNothing)
+        Fail("open", name + " (a link to a missing file)", EEXIST, 5);
     return found == Found::File;
 }
 

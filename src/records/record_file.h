@@ -42,7 +42,8 @@ void CloseRecordFile(RecordFile& f);
 //
 // The new file is NAME.new, created afresh: a leftover file or a planted link there is
 // removed, never written through (anything else there is error 5). A rewrite follows a link at name
-// to the file it points to, which takes the new content while the link stays, and gives the new
+// to the file it points to, which takes the new content while the link stays (a link to a missing
+// file is error 5: the file is never created outside its directory), and gives the new
 // file the old one's mode, and its owner and group where permitted. A file with other hard links is
 // replaced under name alone: the other names keep the old content.
 void ReplaceFileContents(const std::string& name, const void* bytes, size_t size);
@@ -68,6 +69,9 @@ void RemoveFile(const std::string& name);
 // only, a link never followed; called with the data directory locked and any pending change
 // completed.
 void RemoveLeftoverFiles(const std::string& dataDir);
+// Removes, the same way, what copies that died left beside the numbered backups qmxconv keeps
+// of qmx's own files in dir: NAME.~N~.new. RemoveLeftoverFiles does this for its dataDir.
+void RemoveLeftoverBackups(const std::string& dir);
 
 // An exclusive advisory lock on a directory, held until released or the program ends;
 // it outlives renames of the files inside.
@@ -79,6 +83,9 @@ struct DirectoryLock {
 // counts as free.
 bool LockDirectory(DirectoryLock& lock, const std::string& dosDir);
 void UnlockDirectory(DirectoryLock& lock);
+// The program holding dosDir's lock, for a message: "qmximport (process 4242)", or with
+// process false "qmximport", where the system tells it; else "another qmx program".
+std::string DirectoryLockHolder(const std::string& dosDir, bool process = true);
 
 // Creates to as a copy of from, the way CreateFileContents creates a file, with from's mode,
 // and its owner and group where permitted.
@@ -92,8 +99,9 @@ void RenameFile(const std::string& from, const std::string& to);
 // error, no access, a FIFO or device in its place) ends the program with its run-time
 // error: an existing file is never taken for a missing one.
 bool FileExists(const std::string& name);
-// FileExists for a file the program keeps its data in, where a directory standing in its
-// place is error 5 at once: offering to create the file there could only fail.
+// FileExists for a file the program keeps its data in, where a directory or a link to a missing
+// file standing in its place is error 5 at once: creating the file there could only fail, or
+// would put it outside the directory.
 bool DataFileExists(const std::string& name);
 
 // Reads count records from record first on into records, in as few large reads as the

@@ -7,11 +7,13 @@
 #include "register/entry_form.h"
 #include "register/key_state.h"
 #include "register/register_screen.h"
+#include "register/session.h"
 #include "screen/date_field.h"
 #include "screen/number_text.h"
 #include "screen/prompt.h"
 #include "screen/video.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -40,13 +42,33 @@ void StoreEntry(int n, const AccountRec& before) {
         WriteEntry(n);
 }
 
+// The entry the last Del marked, as it was before and after, in the session it was made in:
+// the mark pushes the last byte of Item off its end, which only this note can give back.
+struct MarkNote {
+    int Session = -1;
+    int Entry = -1;
+    EntryRec Before, After;
+};
+MarkNote LastMark;
+
+// The mark moves all 8 bytes of Item, those past its length too, so that taking it off
+// gives back the kind byte an emptied Item keeps (and what lay behind the text).
 void ToggleDeletedMark(EntryRec& e) {
-    std::string item = e.Item.Text();
+    uint8_t* c = e.Item.Chars;
+    constexpr int N = decltype(e.Item)::Capacity;
+    int length = e.Item.Length();
     if (EntryKind(e) != DeletedMark) {
-        e.Item.Set(("*" + item).substr(0, 8));
-    } else if (!item.empty()) {
-        // Only the characters of the text move; the bytes behind it stay as they were.
-        e.Item.Set(item.substr(1));
+        EntryRec before = e;
+        std::memmove(c + 1, c, N - 1);
+        c[0] = DeletedMark;
+        e.Item.Len = uint8_t(std::min(length + 1, N));
+        LastMark = {SessionCount, CurrentEntry, before, e};
+    } else if (LastMark.Session == SessionCount && LastMark.Entry == CurrentEntry &&
+               std::memcmp(&e, &LastMark.After, sizeof e) == 0) {
+        e = LastMark.Before;
+    } else {
+        std::memmove(c, c + 1, N - 1);
+        e.Item.Len = uint8_t(std::max(length - 1, 0));
     }
 }
 } // namespace

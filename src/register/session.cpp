@@ -56,8 +56,9 @@ DirectoryState ReserveDataDirectory(const std::string& dir) {
 
 void RefuseSharedRegister() {
     std::string dir = Settings.DataPath.Text();
-    HostExit(1, "qmx: the data directory " + ShownText(dir.empty() ? "." : dir) +
-                    " is in use by another qmx; finish that one first (nothing was changed).");
+    HostExit(1, "qmx: the data directory " + ShownText(dir.empty() ? "." : dir) + " is in use by " +
+                    ShownText(DirectoryLockHolder(dir)) +
+                    "; finish that one first (nothing was changed).");
 }
 
 void LoadSession() {

@@ -29,7 +29,6 @@ void Flush(ReportFile& f) {
     size_t left = f.Pending.size();
     while (left > 0) {
         ssize_t n = OsCalls.PWrite(f.Fd, p, left, f.Size);
-        if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             if (n == 0) errno = ENOSPC;
             Fail(f, "write", 101);
@@ -59,13 +58,14 @@ bool OpenReportFile(ReportFile& f, const std::string& name, bool replace) {
     f.Target = HostPath(name);
     struct stat st;
     if (OsCalls.Stat(f.Target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return false;
-    // A name of our own beside the target; one left by a run that died is not reused,
-    // as it is not ours to truncate.
-    for (int attempt = 0; attempt < 10 && f.Fd < 0; ++attempt) {
-        f.Fresh = f.Target + ".new" + (attempt > 0 ? std::to_string(attempt) : "");
-        f.Fd = OsCalls.Open(f.Fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (f.Fd < 0 && errno != EEXIST) return false;
-    }
+    // NAME.new, created afresh: a file or link there is what a report that died left, and is
+    // removed, a link never followed; anything else there refuses the report.
+    f.Fresh = f.Target + ".new";
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    f.Fd = OsCalls.Open(f.Fresh.c_str(), flags, 0644);
+    if (f.Fd < 0 && errno == EEXIST && OsCalls.LStat(f.Fresh.c_str(), &st) == 0 &&
+        (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) && OsCalls.Unlink(f.Fresh.c_str()) == 0)
+        f.Fd = OsCalls.Open(f.Fresh.c_str(), flags, 0644);
     return f.Fd >= 0;
 }
 

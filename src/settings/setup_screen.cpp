@@ -7,6 +7,7 @@
 // Esc; only F10 and Esc leave the screen.
 #include "settings/setup_screen.h"
 
+#include "records/record_file.h"
 #include "records/run_error.h"
 #include "register/function_screens.h"
 #include "register/session.h"
@@ -175,11 +176,12 @@ int NextField(int field, int key) {
     }
 }
 
-std::string WhyNotUsable(DirectoryState state, const std::string& dir) {
+// dir as it is shown, and as the settings hold it.
+std::string WhyNotUsable(DirectoryState state, const std::string& shown, const std::string& dir) {
     switch (state) {
-    case DirectoryState::Missing: return "There is no directory " + dir;
-    case DirectoryState::NotADirectory: return dir + " is not a directory";
-    default: return dir + " is in use by another qmx";
+    case DirectoryState::Missing: return "There is no directory " + shown;
+    case DirectoryState::NotADirectory: return shown + " is not a directory";
+    default: return shown + " is in use by " + ShownText(DirectoryLockHolder(dir, false));
     }
 }
 
@@ -190,7 +192,7 @@ bool DataDirectoryReady() {
     std::string dir = Settings.DataPath.Text();
     DirectoryState state = ReserveDataDirectory(dir);
     if (state == DirectoryState::Usable) return true;
-    RefuseOnPrompt(WhyNotUsable(state, ShownText(dir.empty() ? "." : dir)) + ". Press a key");
+    RefuseOnPrompt(WhyNotUsable(state, ShownText(dir.empty() ? "." : dir), dir) + ". Press a key");
     return false;
 }
 } // namespace

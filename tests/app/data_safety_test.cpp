@@ -248,6 +248,9 @@ TEST(DataSafety, AHeldDirectoryIsRefusedBeforeAnyFileIsCreated) {
     close(held);
     ASSERT_TRUE(run.Ended);
     EXPECT_EQ(run.ExitCode, 1);
-    EXPECT_NE(run.Message.find("in use by another qmx"), std::string::npos) << run.Message;
+    EXPECT_NE(run.Message.find("in use by " +
+                               std::string("qmx_tests (process " + std::to_string(getpid()) + ")")),
+              std::string::npos)
+        << run.Message;
     EXPECT_EQ(Names(dir), std::vector<std::string>{"qmxUSERS.DTA"});
 }

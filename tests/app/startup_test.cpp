@@ -154,12 +154,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Startup, AFirstStartInADirectoryAnotherProgramHoldsEndsBeforeAnyQuestion) {
     TempDir dir;
-    LockHolder other(dir.Path());
+    LockHolder other(dir.Path(), "qmximport");
     ASSERT_TRUE(other.Holds());
     RunOutcome run = RunScript("");
     ASSERT_TRUE(run.Ended);
     EXPECT_EQ(run.ExitCode, 1);
-    EXPECT_NE(run.Message.find("in use by another qmx"), std::string::npos) << run.Message;
+    EXPECT_NE(run.Message.find("is in use by qmximport (process " +
+                               std::to_string(other.Process()) + "); finish that one first"),
+              std::string::npos)
+        << run.Message;
     EXPECT_EQ(ScreenRow(15).find("USERS DATA"), std::string::npos);
     EXPECT_FALSE(dir.Exists("qmxUSERS.DTA"));
 }

@@ -337,7 +337,11 @@ TEST(Qmxconv, RefusesADirectoryThatARunningQmxHolds) {
     RunResult r = Convert();
     close(held);
     EXPECT_EQ(r.Code, 1);
-    EXPECT_NE(r.Output.find("a qmx is running on this directory"), std::string::npos) << r.Output;
+    EXPECT_NE(r.Output.find("qmxconv: " +
+                            std::string("qmx_tests (process " + std::to_string(getpid()) + ")") +
+                            " is running on this directory"),
+              std::string::npos)
+        << r.Output;
     EXPECT_EQ(DirectoryNames(), names);
 }
 } // namespace

@@ -130,6 +130,8 @@ TEST(QmxconvOverQmx, ThePairChangesAsOneWhateverCallFailsOrIsKilled) {
                         (entries == ConvertedEntries() && account == ConvertedAccount()))
                 << entries.size() << " bytes of entries";
             EXPECT_FALSE(dir.Exists("qmxINTENT.DTA"));
+            for (const auto& e : std::filesystem::directory_iterator("."))
+                EXPECT_FALSE(e.path().string().ends_with(".new")) << e.path();
             // A backup is whole or not there at all.
             for (const auto& [backup, old] : {std::pair{"qmxENTRY.DTA.~1~", &oldEntries},
                                               std::pair{"qmxACCTS.DTA.~1~", &oldAccount}}) {
@@ -169,13 +171,14 @@ TEST(QmxconvOverQmx, AFailedRenameIsSettledByTheNextQmxconv) {
     }
 }
 
-// Each replaced file is kept beside it under its own spelling and the next free number, and
-// the screen names the backup.
+// Each replaced file is kept beside it under its own spelling and the number after the highest
+// taken, and the screen names the backup.
 TEST(QmxconvOverQmx, KeepsTheReplacedFilesAsNumberedBackups) {
     struct Case {
         const char* Name;
         std::vector<std::string> Existing;
         std::vector<std::pair<std::string, std::string>> Kept; // file, its backup
+        std::vector<std::string> Links = {};                   // to a file that does not exist
     };
     const Case cases[] = {
         {"no qmx files", {}, {}},
@@ -186,6 +189,13 @@ TEST(QmxconvOverQmx, KeepsTheReplacedFilesAsNumberedBackups) {
          {"QMXENTRY.DTA", "QMXENTRY.DTA.~1~", "qmxentry.dta.~2~", "qmxACCTS.DTA"},
          {{"QMXENTRY.DTA", "QMXENTRY.DTA.~3~"}, {"qmxACCTS.DTA", "qmxACCTS.DTA.~1~"}}},
         {"an account file alone", {"qmxaccts.dta"}, {{"qmxaccts.dta", "qmxaccts.dta.~1~"}}},
+        {"a gap below the highest number",
+         {"qmxentry.dta", "qmxentry.dta.~1~", "qmxentry.dta.~3~", "qmxentry.dta.~9x~"},
+         {{"qmxentry.dta", "qmxentry.dta.~4~"}}},
+        {"links at the next numbers",
+         {"qmxentry.dta"},
+         {{"qmxentry.dta", "qmxentry.dta.~3~"}},
+         {"qmxentry.dta.~1~", "QMXENTRY.DTA.~2~"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -193,6 +203,8 @@ TEST(QmxconvOverQmx, KeepsTheReplacedFilesAsNumberedBackups) {
         WriteLegacyFiles();
         for (const std::string& name : c.Existing)
             dir.Write(name, Bytes(name.begin(), name.end()));
+        for (const std::string& name : c.Links)
+            std::filesystem::create_symlink("missing/" + name, name);
 
         ASSERT_EQ(Convert(), 0);
         int row = 15;
@@ -212,8 +224,22 @@ TEST(QmxconvOverQmx, KeepsTheReplacedFilesAsNumberedBackups) {
         size_t files = 0;
         for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("."))
             ++files;
-        EXPECT_EQ(files, 4 + c.Existing.size());
+        EXPECT_EQ(files, 4 + c.Existing.size() + c.Links.size());
+        for (const std::string& name : c.Links)
+            EXPECT_EQ(std::filesystem::read_symlink(name), "missing/" + name);
     }
+}
+
+// A qmxconv killed while it copied a backup left its new file; the next qmxconv removes it.
+TEST(QmxconvOverQmx, RemovesWhatAKilledBackupCopyLeft) {
+    TempDir dir;
+    WriteLegacyFiles();
+    dir.Write("qmxentry.dta", Bytes(79, 'e'));
+    dir.Write("qmxentry.dta.~1~", Bytes(79, 'o'));
+    dir.Write("qmxentry.dta.~7~.new", Bytes(20, 'e'));
+    ASSERT_EQ(Convert(), 0);
+    EXPECT_FALSE(dir.Exists("qmxentry.dta.~7~.new"));
+    EXPECT_EQ(dir.Read("qmxentry.dta.~2~"), Bytes(79, 'e'));
 }
 
 TEST(QmxconvOverQmx, ABackupIsAsPrivateAsTheFileItKeeps) {

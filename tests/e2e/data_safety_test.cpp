@@ -37,7 +37,7 @@ TEST(DataSafety, ASecondQmxInTheFolderIsRefusedBeforeItTouchesAFile) {
         ASSERT_TRUE(second.WaitForText("press SPACE bar")) << second.Screen();
         second.SendKeys(" ");
         EXPECT_EQ(second.WaitForExit(), 1) << second.Screen();
-        EXPECT_TRUE(second.WaitForText("in use by another qmx")) << second.Screen();
+        EXPECT_TRUE(second.WaitForText("in use by qmx (process")) << second.Screen();
     }
     EXPECT_FALSE(FileExistsAt(work.Path + "/qmxENTRY.DTA"));
 

@@ -36,6 +36,23 @@ TEST(ProgramOptions, HelpAndVersionAnswerOnStandardOutputAndTouchNothing) {
     }
 }
 
+// "--" ends the options: after it --help is an argument, which these programs take none of.
+TEST(ProgramOptions, TwoDashesEndTheOptions) {
+    for (const char* program : {QMX_BINARY, QMXCONV_BINARY}) {
+        std::string name = BaseName(program);
+        TempDir work;
+        ProgramResult run =
+            RunProgram({"/usr/bin/env", "-u", "TERM", program, "--", "--help"}, work.Path);
+        EXPECT_EQ(run.ExitCode, 2) << name;
+        EXPECT_TRUE(run.Err.starts_with(name + ": takes no arguments, not --help\n")) << run.Err;
+    }
+    // Alone it is no argument: qmx goes on to look for its terminal.
+    TempDir work;
+    ProgramResult qmx = RunWithoutTerminal(QMX_BINARY, "--", work.Path);
+    EXPECT_EQ(qmx.ExitCode, 78) << qmx.Err;
+    EXPECT_TRUE(qmx.Err.starts_with("qmx: TERM is not set")) << qmx.Err;
+}
+
 TEST(ProgramOptions, AnUnknownOptionGivesTheUsageOnStandardErrorAndExitCode2) {
     for (const char* program : Programs) {
         std::string name = BaseName(program);

@@ -172,6 +172,13 @@ TEST(Terminal, BelowTheSmallestSizeANoticeSaysHowToLeave) {
     ASSERT_TRUE(qmx.WaitForText(
         "qmx needs at least 80 x 24 cells: enlarge the terminal, or press Ctrl-C to leave"))
         << qmx.Screen();
+    // Narrower, the notice is wrapped at blanks, and still says how to leave.
+    qmx.Resize(40, 23);
+    ASSERT_TRUE(qmx.WaitForText("enlarge the terminal, or press Ctrl-C to")) << qmx.Screen();
+    std::vector<std::string> rows = qmx.Capture();
+    EXPECT_EQ(rows[0].substr(0, 34), "qmx needs at least 80 x 24 cells: ");
+    EXPECT_EQ(rows[1].substr(0, 40), "enlarge the terminal, or press Ctrl-C to");
+    EXPECT_EQ(rows[2].substr(0, 6), "leave ");
     qmx.SendKeys("{Break}");
     EXPECT_EQ(qmx.WaitForExit(), 130);
 }
@@ -182,7 +189,7 @@ TEST(Terminal, ATerminalQmxCannotUseIsNamedOnOneLineWithExitCode78) {
         const char* Said;
     } cases[] = {
         {{"-u", "TERM"}, "qmx: TERM is not set"},
-        {{"TERM="}, "qmx: TERM is not set"},
+        {{"TERM="}, "qmx: TERM is empty"},
         {{"TERM=dumb"}, "qmx: TERM=dumb cannot place the cursor"},
         {{"TERM=no-such-terminal"}, "qmx: TERM=no-such-terminal names no terminal"},
     };

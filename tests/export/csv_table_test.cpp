@@ -44,12 +44,14 @@ TEST(CsvTable, ADayItsMonthDoesNotHaveIsExportedOnTheMonthsLastDayWithAWarning) 
     std::string csv = CsvTable({folder}, {2026, 1, 1});
     EXPECT_NE(csv.find("1988-02-29,check,1002,Rent,"), std::string::npos) << csv;
     EXPECT_NE(csv.find("2000-04-30,check,1003,April,"), std::string::npos) << csv;
-    EXPECT_EQ(DateWarnings(folder),
+    EXPECT_EQ(DateWarnings(folder, true),
               (std::vector<std::string>{
                   "entry 2 (\"Rent\") has the date \"02-30-88\", which its month does not have; "
                   "it is exported on 1988-02-29",
                   "entry 3 (\"April\") has the date \"04-31-00\", which its month does not have; "
                   "it is exported on 2000-04-30"}));
+    // The journal, without the deleted entry, warns of its own entries only.
+    EXPECT_EQ(DateWarnings(folder, false).size(), 1u);
     // No month at all is still no date to export.
     WriteDataFolder(dir, {{"1001", "13-02-88", 2500, "", "fine", false}}, {});
     EXPECT_THROW(CsvTable({ReadDataFolder(dir.Path())}, {2026, 1, 1}), ExportFailure);

@@ -44,6 +44,56 @@ TEST(QmxExport, WithoutADirectoryItExportsTheOneTheSettingsName) {
         "HOME:Groceries\r\n");
 }
 
+// The directory's path and a file name together may pass the 80 characters of qmx's names.
+TEST(QmxExport, ADirectoryOfALongPathIsRead) {
+    TempDir dir;
+    std::string deep = dir.Path() + "/" + std::string(40, 'a') + "/" + std::string(40, 'b');
+    std::filesystem::create_directories(deep);
+    WriteDataFolder(dir, Entries, Definitions);
+    for (const char* name : {"qmxENTRY.DTA", "qmxACCTS.DTA", "qmxEXPEN.DTA"})
+        std::filesystem::rename(name, deep + "/" + name);
+    ProgramResult run = RunProgram({QMXEXPORT_BINARY, deep});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_NE(run.Out.find("1988-03-02 * (1001) Grocer\n"), std::string::npos) << run.Out;
+}
+
+// Two definitions of one code: an entry books where qmx's totals report books it, to the first
+// in family order, whichever comes first in the file, and the export says so.
+TEST(QmxExport, ARepeatedCodeBooksToTheFirstDefinitionInFamilyOrder) {
+    const std::vector<TestDefinition> orders[] = {
+        {{"SHOP", "FOOD", "Food"}, {"HOME", "FOOD", "Groceries"}},
+        {{"HOME", "FOOD", "Groceries"}, {"SHOP", "FOOD", "Food"}},
+    };
+    for (const auto& definitions : orders) {
+        SCOPED_TRACE(definitions[0].Family + " first");
+        TempDir dir;
+        WriteDataFolder(dir, {{"1001", "03-02-88", 2500, "FOOD", "Grocer"}}, definitions);
+        ProgramResult run = RunProgram({QMXEXPORT_BINARY}, dir.Path());
+        ASSERT_EQ(run.ExitCode, 0) << run.Err;
+        EXPECT_NE(run.Out.find("Expenses:HOME:Groceries"), std::string::npos) << run.Out;
+        EXPECT_EQ(run.Out.find("SHOP"), std::string::npos) << run.Out;
+        EXPECT_EQ(run.Err, "qmxexport: warning: the code \"FOOD\" has 2 definitions; its entries "
+                           "are booked to HOME:Groceries (the first in family order), as qmx's "
+                           "totals report books them\n");
+    }
+}
+
+// The journal leaves deleted entries out, so their dates are not its concern; the CSV table,
+// which lists them, still refuses a date that is no day.
+TEST(QmxExport, ADeletedEntryWithNoCalendarDayStopsOnlyTheTableThatListsIt) {
+    TempDir dir;
+    WriteDataFolder(dir, {{"*1001", "13-01-26", 2500, "FOOD", "gone"}, Entries[0]}, Definitions);
+    ProgramResult journal = RunProgram({QMXEXPORT_BINARY}, dir.Path());
+    ASSERT_EQ(journal.ExitCode, 0) << journal.Err;
+    EXPECT_EQ(journal.Err, "");
+    EXPECT_NE(journal.Out.find("1988-03-02 * (1001) Grocer\n"), std::string::npos) << journal.Out;
+    EXPECT_EQ(journal.Out.find("gone"), std::string::npos) << journal.Out;
+    ProgramResult table = RunProgram({QMXEXPORT_BINARY, "--format=csv"}, dir.Path());
+    EXPECT_EQ(table.ExitCode, 1);
+    EXPECT_NE(table.Err.find("entry 1 (\"gone\") has the date \"13-01-26\""), std::string::npos)
+        << table.Err;
+}
+
 TEST(QmxExport, AFailureWritesOnlyAMessage) {
     const struct {
         const char* Name;

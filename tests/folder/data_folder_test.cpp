@@ -6,6 +6,7 @@
 #include "records/record_file.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -88,7 +89,8 @@ TEST(DataFolder, ADirectoryThatIsMissingOrAFileOrHeldByAQmxIsRefused) {
     DirectoryLock running;
     ASSERT_TRUE(LockDirectory(running, dir.Path()));
     EXPECT_EQ(FailureOf([&] { ReadDataFolder(dir.Path()); }),
-              "a qmx is running on " + dir.Path() + "; try again when that qmx has ended");
+              "qmx_tests (process " + std::to_string(getpid()) + ")" + " is running on " +
+                  dir.Path() + "; try again when it has ended");
     UnlockDirectory(running);
     EXPECT_EQ(ReadDataFolder(dir.Path()).Entries.size(), 2u);
 }

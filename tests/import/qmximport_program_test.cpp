@@ -73,11 +73,18 @@ const std::vector<Transaction> March = {
     {"SRVCHG", "20260331", "-5.00", "F5", "MONTHLY FEE"},
 };
 
-// Every file of the directory, by name.
+// Every file of the directory, by name, and below it; a directory as "D", a link as "L" and
+// where it points.
 std::map<std::string, Bytes> Snapshot(const TempDir& dir) {
     std::map<std::string, Bytes> files;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
-        files[entry.path().filename()] = dir.Read(entry.path().filename());
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.Path())) {
+        std::string name = std::filesystem::relative(entry.path(), dir.Path());
+        std::string link =
+            entry.is_symlink() ? "L" + std::filesystem::read_symlink(entry).string() : "";
+        files[name] = entry.is_symlink()     ? Bytes(link.begin(), link.end())
+                      : entry.is_directory() ? Bytes{'D'}
+                                             : dir.Read(name);
+    }
     return files;
 }
 
@@ -218,7 +225,7 @@ TEST(QmxImport, WhatCannotBeImportedIsToldAndNothingIsWritten) {
         std::function<void(const TempDir&)> Spoil;
         const char* Message;
     } cases[] = {
-        {"a folder a qmx holds", {"march.ofx"}, nullptr, "a qmx is running on"},
+        {"a folder a qmx holds", {"march.ofx"}, nullptr, "qmximport: qmx (process "},
         {"a damaged statement",
          {"march.ofx"},
          [](const TempDir& d) { WriteText(d, "march.ofx", "OFXHEADER:100\n<OFX><BANKMSGSRSV1>"); },
@@ -246,6 +253,25 @@ TEST(QmxImport, WhatCannotBeImportedIsToldAndNothingIsWritten) {
          {"march.ofx"},
          [](const TempDir& d) { d.Write("qmxACCTS.DTA", Bytes(5, 0)); },
          "qmxACCTS.DTA is damaged"},
+        {"a directory as the intent file",
+         {"march.ofx"},
+         [](const TempDir& d) { std::filesystem::create_directory(d.Path() + "/qmxINTENT.DTA"); },
+         "qmxINTENT.DTA (a directory)"},
+        {"a directory as the intent file in a dry run",
+         {"--dry-run", "march.ofx"},
+         [](const TempDir& d) { std::filesystem::create_directory(d.Path() + "/qmxINTENT.DTA"); },
+         "qmxINTENT.DTA (a directory)"},
+        {"a directory as the record of imports",
+         {"march.ofx"},
+         [](const TempDir& d) { std::filesystem::create_directory(d.Path() + "/qmxIMPORT.DTA"); },
+         "qmxIMPORT.DTA (a directory)"},
+        {"a link to a missing file as the record of imports",
+         {"march.ofx"},
+         [](const TempDir& d) {
+             std::filesystem::create_directory(d.Path() + "/elsewhere");
+             std::filesystem::create_symlink("elsewhere/imports", d.Path() + "/qmxIMPORT.DTA");
+         },
+         "qmxIMPORT.DTA (a link to a missing file)"},
         {"rules without a [csv] table",
          {"--rules", "r.toml", "bank.csv"},
          [](const TempDir& d) {
@@ -273,6 +299,21 @@ TEST(QmxImport, WhatCannotBeImportedIsToldAndNothingIsWritten) {
         EXPECT_NE(run.Err.find(c.Message), std::string::npos) << run.Err;
         EXPECT_EQ(Snapshot(dir), before);
     }
+}
+
+// The directory's path and a file name together may pass the 80 characters of qmx's names.
+TEST(QmxImport, ADirectoryOfALongPathIsImportedInto) {
+    TempDir dir;
+    std::string deep = dir.Path() + "/" + std::string(40, 'a') + "/" + std::string(40, 'b');
+    std::filesystem::create_directories(deep);
+    WriteFolder(dir);
+    for (const char* name : {"qmxENTRY.DTA", "qmxACCTS.DTA", "qmxEXPEN.DTA"})
+        std::filesystem::rename(name, deep + "/" + name);
+    WriteText(dir, "march.ofx", Ofx(March, "2206.45"));
+    ProgramResult run = RunProgram({QMXIMPORT_BINARY, "march.ofx", deep}, dir.Path());
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_NE(run.Out.find("Added: 3\n"), std::string::npos) << run.Out;
+    EXPECT_TRUE(std::filesystem::exists(deep + "/qmxIMPORT.DTA"));
 }
 
 TEST(QmxImport, AnotherAccountIsTakenWhenAllowed) {

@@ -6,6 +6,43 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+// qmx's names are code page 437; the system's are the locale's. "\x81" is ü, "\xB3" │.
+TEST(HostPath, NamesAreSpelledInTheLocalesEncoding) {
+    const struct {
+        NameCoding Coding;
+        const char* Name;
+        const char* Spelled;
+    } cases[] = {
+        {NameCoding::Utf8, "B\x81ro.txt",
+         "B\xC3\xBC"
+         "ro.txt"},
+        {NameCoding::Utf8,
+         "a\xB3"
+         "b",
+         "a\xE2\x94\x82"
+         "b"},
+        {NameCoding::Latin1, "B\x81ro.txt",
+         "B\xFC"
+         "ro.txt"},
+        {NameCoding::Latin1,
+         "a\xB3"
+         "b",
+         "a\xB3"
+         "b"}, // no such character in Latin-1
+        {NameCoding::System,
+         "B\xC3\xBC"
+         "ro.txt",
+         "B\xC3\xBC"
+         "ro.txt"},
+        {NameCoding::Utf8, "plain/ASCII.TXT", "plain/ASCII.TXT"},
+    };
+    for (const auto& c : cases) {
+        FileNameCoding = c.Coding;
+        EXPECT_EQ(SystemSpelling(c.Name), c.Spelled) << c.Name;
+        EXPECT_EQ(HostPath(c.Name), c.Spelled) << c.Name;
+    }
+}
+
 TEST(HostPath, ATildeAtTheStartIsTheHomeDirectory) {
     TempDir home;
     ASSERT_EQ(mkdir((home.Path() + "/Books").c_str(), 0755), 0);

@@ -210,6 +210,18 @@ TEST(RecordFile, ARewriteFollowsLinksToTheFileAndKeepsItsMode) {
     EXPECT_EQ(std::distance(fs::directory_iterator("."), {}), 2);
 }
 
+// A link to a missing file is refused: the rewrite would create the file where it points.
+TEST(RecordFile, ARewriteThroughALinkToNothingIsRefused) {
+    TempDir dir;
+    namespace fs = std::filesystem;
+    fs::create_directory("sub");
+    ASSERT_EQ(symlink("sub/missing", "x.dta"), 0);
+    Bytes fresh(6, 'n');
+    EXPECT_EQ(ExitCodeOf([&] { ReplaceFileContents("x.dta", fresh.data(), fresh.size()); }), 5);
+    EXPECT_TRUE(fs::is_empty("sub"));
+    EXPECT_EQ(fs::read_symlink("x.dta"), "sub/missing");
+}
+
 struct DirectorySyncCase {
     const char* Name;
     FileFault::Call Call;

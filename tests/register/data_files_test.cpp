@@ -14,7 +14,8 @@
 namespace fs = std::filesystem;
 
 namespace {
-const char* const DataFiles[] = {"qmxUSERS.DTA", "qmxEXPEN.DTA", "qmxACCTS.DTA", "qmxENTRY.DTA"};
+const char* const DataFiles[] = {"qmxUSERS.DTA", "qmxEXPEN.DTA", "qmxACCTS.DTA", "qmxENTRY.DTA",
+                                 "qmxINTENT.DTA"};
 
 std::string FilePart(const ::testing::TestParamInfo<const char*>& info) {
     return std::string(info.param).substr(3, 5);
@@ -67,6 +68,26 @@ TEST_P(DirectoryInPlace, EndsTheRunAtOnce) {
 
 INSTANTIATE_TEST_SUITE_P(DataFiles, DirectoryInPlace, ::testing::ValuesIn(DataFiles), FilePart);
 
+class LinkToNothingInPlace : public ::testing::TestWithParam<const char*> {};
+
+// A file created where such a link points would be outside the directory.
+TEST_P(LinkToNothingInPlace, EndsTheRunAtOnce) {
+    TempDir dir;
+    WriteRegister(dir, {MakeEntry({.Item = "100", .Cents = 500})});
+    fs::remove(GetParam());
+    fs::create_directory("elsewhere");
+    fs::create_symlink(std::string("elsewhere/") + GetParam(), GetParam());
+    RunOutcome run = RunScript("yyyy{Enter}{Enter}x{Enter}{Enter}{Enter}{Enter}");
+    ASSERT_TRUE(run.Ended);
+    EXPECT_EQ(run.ExitCode, 5);
+    EXPECT_NE(run.Message.find(std::string(GetParam()) + " (a link to a missing file)"),
+              std::string::npos)
+        << run.Message;
+    EXPECT_TRUE(fs::is_empty("elsewhere"));
+}
+
+INSTANTIATE_TEST_SUITE_P(DataFiles, LinkToNothingInPlace, ::testing::ValuesIn(DataFiles), FilePart);
+
 // A kill between writing NAME.new and renaming it leaves the new file behind; so does
 // anyone who plants one. The start removes them, links without following them, and leaves
 // what is neither a file nor a link, and other names, alone.
@@ -86,6 +107,11 @@ TEST(DataFiles, TheStartRemovesLeftoverNewFilesOfItsOwnNames) {
     dir.Write("qmxUSERS.DTA.new", Bytes(3, 3));
     fs::create_directory("data/qmxACCTS.DTA.new");
     dir.Write("data/notes.new", Bytes(3, 4));
+    // What a qmxconv killed while it copied a backup leaves, beside the backups themselves.
+    dir.Write("data/qmxentry.dta.~1~", Bytes(3, 5));
+    dir.Write("data/qmxentry.dta.~2~.new", Bytes(3, 6));
+    ASSERT_EQ(symlink("../victim.txt", "data/QMXACCTS.DTA.~12~.NEW"), 0);
+    dir.Write("data/qmxentry.dta.~x~.new", Bytes(3, 7));
 
     RunOutcome run = RunScript("");
     ASSERT_FALSE(run.Ended) << run.Message;
@@ -96,6 +122,10 @@ TEST(DataFiles, TheStartRemovesLeftoverNewFilesOfItsOwnNames) {
     EXPECT_EQ(dir.Read("victim.txt"), Bytes(5, 'v'));
     EXPECT_TRUE(fs::is_directory("data/qmxACCTS.DTA.new"));
     EXPECT_TRUE(dir.Exists("data/notes.new"));
+    EXPECT_TRUE(dir.Exists("data/qmxentry.dta.~1~"));
+    EXPECT_FALSE(dir.Exists("data/qmxentry.dta.~2~.new"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status("data/QMXACCTS.DTA.~12~.NEW")));
+    EXPECT_TRUE(dir.Exists("data/qmxentry.dta.~x~.new"));
 }
 
 struct RewriteCase {

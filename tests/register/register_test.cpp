@@ -9,6 +9,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <unistd.h>
 
 TEST(Register, AddingACheckStoresItAndMovesBothBalances) {
     TempDir dir;
@@ -271,14 +272,54 @@ TEST(Register, DelTogglesTheDeletedMarkAndBothBalances) {
     EXPECT_EQ(ScreenText(2, 3, 4), "*123");
 }
 
-TEST(Register, DelTwiceOnAnEightCharacterItemLosesItsLastCharacter) {
+// An Item of every length, with bytes of its own behind the text: an emptied check number
+// keeps its kind in the byte behind its length 0.
+class DelTwice : public ::testing::TestWithParam<int> {};
+
+TEST_P(DelTwice, GivesBackTheBytesTheEntryHad) {
+    int length = GetParam();
     TempDir dir;
-    WriteRegister(dir, {MakeEntry({.Item = "Deposit ", .Cents = 2500})});
-    RunOutcome run = RunScript("{Up}{Del}{Del}");
+    EntryRec e = MakeEntry({.Description = "rent check", .Cents = 2500});
+    std::memcpy(e.Item.Chars, "12345678", 8);
+    e.Item.Len = uint8_t(length);
+    WriteRegister(dir, {e, MakeEntry({.Item = "Deposit ", .Cents = 10000})}, 0, 50000);
+    double balance = RealValue(ReadAccount(dir).Balance);
+    RunOutcome run = RunScript("{Up}{Up}{Del}{Del}");
     ASSERT_FALSE(run.Ended);
-    EntryRec e = ReadEntries(dir)[0];
-    EXPECT_EQ(e.Item.Text(), "Deposit");
-    EXPECT_EQ(RealValue(ReadAccount(dir).Balance), 2500); // still a deposit
+    EXPECT_EQ(BytesOf(ReadEntries(dir)[0]), BytesOf(e));
+    EXPECT_EQ(RealValue(ReadAccount(dir).Balance), balance);
+    EXPECT_EQ(ScreenText(2, 3, length), std::string("12345678", size_t(length)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Register, DelTwice, ::testing::Range(0, 9));
+
+TEST(Register, AnEmptiedCheckNumberDeletedAndRestoredSurvivesTheSort) {
+    TempDir dir;
+    EntryRec rent = MakeEntry({.Item = "1", .Description = "rent check", .Cents = 2500});
+    rent.Item.Len = 0; // what the form leaves when the check number is erased
+    WriteRegister(dir, {rent, MakeEntry({.Item = "Deposit ", .Cents = 10000})}, 0, 50000);
+    RunOutcome run = RunScript("{Up}{Up}{Del}{Del}{F9}");
+    ASSERT_FALSE(run.Ended);
+    std::vector<EntryRec> entries = ReadEntries(dir);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].Description.Text(), "rent check");
+    EXPECT_EQ(EntryKind(entries[0]), '1');
+}
+
+// A later session has no note of the mark: taking it off gives back the text and the kind, and
+// an 8-character Item stays without the character the mark pushed off.
+TEST(Register, DelInALaterSessionGivesBackTheTextAndTheKind) {
+    TempDir dir;
+    EntryRec emptied = MakeEntry({.Item = "1", .Cents = 2500});
+    emptied.Item.Len = 0;
+    WriteRegister(dir, {emptied, MakeEntry({.Item = "Deposit ", .Cents = 2500})}, 0, 10000);
+    ASSERT_TRUE(RunScript("{Up}{Del}{Up}{Del}{F10}").Ended);
+    ASSERT_FALSE(RunScript("{Up}{Del}{Up}{Del}").Ended);
+    std::vector<EntryRec> entries = ReadEntries(dir);
+    EXPECT_EQ(entries[0].Item.Length(), 0);
+    EXPECT_EQ(EntryKind(entries[0]), '1');
+    EXPECT_EQ(entries[1].Item.Text(), "Deposit"); // still a deposit
+    EXPECT_EQ(RealValue(ReadAccount(dir).Balance), 10000);
 }
 
 TEST(Register, EditingADebitIntoADepositRaisesBothBalancesByTwice) {
@@ -342,7 +383,10 @@ TEST(Register, ASecondQmxOnTheSameRegisterIsRefusedAndTouchesNothing) {
     close(held);
     ASSERT_TRUE(run.Ended);
     EXPECT_EQ(run.ExitCode, 1);
-    EXPECT_NE(run.Message.find("another qmx"), std::string::npos);
+    // The holder is this test's own process.
+    EXPECT_NE(run.Message.find("is in use by qmx_tests (process " + std::to_string(getpid()) + ")"),
+              std::string::npos)
+        << run.Message;
     EXPECT_EQ(dir.Read("qmxACCTS.DTA"), account);
     EXPECT_EQ(ReadEntries(dir).size(), 1u);
 }

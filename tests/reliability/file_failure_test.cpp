@@ -1,6 +1,7 @@
 // Every file operation of the main scenarios failed in turn: each failure ends the run
 // with the run-time error of its OS error, and after the next start every data file is
-// as it was before the scenario or as after it, never torn, cut short or mixed.
+// as it was before the scenario or as after it, never torn, cut short or mixed. Each one
+// interrupted by a signal in turn changes nothing.
 #include "convert/legacy_files.h"
 #include "register/register_files.h"
 #include "support/nth_fault.h"
@@ -167,6 +168,14 @@ double Opening(const Files& files) {
     return BalanceOf(files) - ExpectedBalance(files, 0);
 }
 
+// The scenario run with its nth file operation failing with error; call is that operation.
+RunOutcome RunFailingAt(const Scenario& s, long n, int error, std::string& call) {
+    NthFault fault(n, error);
+    FreshReportSettings();
+    RunOutcome run = RunScript(s.Keys, s.Body);
+    call = fault.Failed();
+    return run;
+}
 } // namespace
 
 class EveryFileOperation : public ::testing::TestWithParam<Scenario> {};
@@ -194,14 +203,8 @@ TEST_P(EveryFileOperation, FailsCleanly) {
         int error = Errors[n % 5];
         TempDir dir;
         s.Prepare(dir);
-        RunOutcome run;
         std::string call;
-        {
-            NthFault fault(n, error);
-            FreshReportSettings();
-            run = RunScript(s.Keys, s.Body);
-            call = fault.Failed();
-        }
+        RunOutcome run = RunFailingAt(s, n, error, call);
         SCOPED_TRACE("operation " + std::to_string(n) + " (" + call + ") failing with " +
                      std::strerror(error));
         ASSERT_TRUE(run.Ended);
@@ -245,6 +248,33 @@ TEST_P(EveryFileOperation, FailsCleanly) {
     RecordProperty("operations", int(operations));
     RecordProperty("failedRuns", failed);
     EXPECT_GT(failed, 0);
+}
+
+// A signal that interrupts any one call (EINTR) changes nothing: the call is made again, and
+// the run ends as it does uninterrupted, with the same files.
+TEST_P(EveryFileOperation, IsMadeAgainWhenASignalInterruptsIt) {
+    const Scenario& s = GetParam();
+    Files after;
+    long operations = 0;
+    {
+        TempDir dir;
+        s.Prepare(dir);
+        NthFault counting(0, 0);
+        FreshReportSettings();
+        ASSERT_EQ(RunScript(s.Keys, s.Body).ExitCode, 0);
+        operations = counting.Count();
+        after = Snapshot(dir);
+    }
+    for (long n = 1; n <= operations; ++n) {
+        TempDir dir;
+        s.Prepare(dir);
+        std::string call;
+        RunOutcome run = RunFailingAt(s, n, EINTR, call);
+        SCOPED_TRACE("operation " + std::to_string(n) + " (" + call + ") interrupted");
+        ASSERT_TRUE(run.Ended);
+        EXPECT_EQ(run.ExitCode, 0) << run.Message;
+        EXPECT_TRUE(Snapshot(dir) == after);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Reliability, EveryFileOperation, ::testing::ValuesIn(Scenarios),

@@ -317,6 +317,16 @@ INSTANTIATE_TEST_SUITE_P(
         OwnFileCase{"AnotherNameOfTheSameStem", "", "qmxENTRY.TXT", false}),
     [](const testing::TestParamInfo<OwnFileCase>& info) { return std::string(info.param.Name); });
 
+// Typed as code page 437, written under the locale's spelling: "B\x81ro.txt" is Büro.txt.
+TEST(ReportDialog, AFileNameReachesTheSystemInTheLocalesEncoding) {
+    TempDir dir;
+    WriteSimpleRegister(dir);
+    ASSERT_FALSE(RunScript("{F4}{Tab}{Tab}{Tab}d{Enter}{Ctrl-Y}B\x81ro.txt{F10}").Ended);
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir.Path() + "/B\xC3\xBC"
+                                                              "ro.txt"));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() + "/B\x81ro.txt"));
+}
+
 TEST(ReportDialog, AFileNameIsTakenAsTyped) {
     TempDir dir;
     WriteSimpleRegister(dir);

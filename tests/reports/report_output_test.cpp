@@ -5,9 +5,11 @@
 #include "platform/files.h"
 #include "reports/report_output.h"
 #include "screen/video.h"
+#include "support/nth_kill.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -124,6 +126,35 @@ TEST(ReportOutput, AFailedWriteEndsTheProgramAndKeepsTheOldFile) {
     EXPECT_EQ(run.ExitCode, 101);
     EXPECT_EQ(run.Message, "Runtime error 101 at write REPORT.TXT.");
     EXPECT_EQ(TextOf(dir.Read("REPORT.TXT")), "old");
+    EXPECT_EQ(StrayFiles(dir), std::vector<std::string>{});
+}
+
+// A kill at any moment of a disk report leaves at most REPORT.TXT.new, which the next report of
+// that name removes before it writes its own.
+TEST(ReportOutput, TheNextReportRemovesWhatAKilledOneLeft) {
+    for (long n = 1;; ++n) {
+        SCOPED_TRACE("killed before call " + std::to_string(n));
+        ASSERT_LT(n, 1000);
+        TempDir dir;
+        WriteSampleRegister(dir);
+        if (!RunKilledBeforeCall(n, [] { RunScript(TotalsTo("d")); })) break;
+        std::string answer = dir.Exists("REPORT.TXT") ? "y " : "";
+        // In a child of its own too, so that this process's report settings stay as they were.
+        ASSERT_FALSE(RunKilledBeforeCall(LONG_MAX, [&] { RunScript(TotalsTo("d") + answer); }));
+        EXPECT_EQ(TextOf(dir.Read("REPORT.TXT")), ReportText(SampleTotals()));
+        EXPECT_EQ(StrayFiles(dir), std::vector<std::string>{});
+    }
+}
+
+// A link planted at REPORT.TXT.new goes, and what it points to stays as it was.
+TEST(ReportOutput, ALinkAtTheNewFileIsRemovedNeverFollowed) {
+    TempDir dir;
+    WriteSampleRegister(dir);
+    dir.Write("qmxvictim", {'v'});
+    std::filesystem::create_symlink("qmxvictim", dir.Path() + "/REPORT.TXT.new");
+    ASSERT_FALSE(RunScript(TotalsTo("d")).Ended);
+    EXPECT_EQ(TextOf(dir.Read("REPORT.TXT")), ReportText(SampleTotals()));
+    EXPECT_EQ(TextOf(dir.Read("qmxvictim")), "v");
     EXPECT_EQ(StrayFiles(dir), std::vector<std::string>{});
 }
 

@@ -402,6 +402,28 @@ TEST(SetupScreen, AnEntryAddedAfterF10GoesToTheNewDirectoryAndEndsBothPrompts) {
     EXPECT_EQ(RealValue(account.Balance), 97500 + 500);
 }
 
+// A folder named in the locale's encoding (Bücher) is chosen by its name typed in code page 437.
+TEST(SetupScreen, ADataPathReachesTheSystemInTheLocalesEncoding) {
+    TempDir dir;
+    WriteRegister(dir, {});
+    WriteDataDir(dir,
+                 "B\xC3\xBC"
+                 "cher",
+                 "Books", {});
+    ASSERT_FALSE(RunScript("{F7}B\x81"
+                           "cher{F10}")
+                     .Ended);
+    EXPECT_EQ(StoredSettings(dir).DataPath.Text(), "B\x81"
+                                                   "cher/");
+    EXPECT_EQ(ScreenText(24, 1, 80).find("There is no directory"), std::string::npos);
+    // The new account is shown, and its path as it was typed.
+    EXPECT_NE(ScreenRow(18).find("Books"), std::string::npos) << ScreenRow(18);
+    EXPECT_NE(ScreenRow(19).find("B\x81"
+                                 "cher/"),
+              std::string::npos)
+        << ScreenRow(19);
+}
+
 TEST(SetupScreen, F10InTheNewRegisterEndsTheProgramAndSavesItsAccountThere) {
     TwoAccounts a;
     Bytes firstAccount = a.Dir.Read("qmxACCTS.DTA");
@@ -497,7 +519,7 @@ INSTANTIATE_TEST_SUITE_P(
                                       "There is no directory missing/books/. Press a key"},
                       RefusedMoveCase{"AFile", "plain", "plain/ is not a directory. Press a key"},
                       RefusedMoveCase{"HeldByAnotherQmx", "second",
-                                      "second/ is in use by another qmx. Press a key"}),
+                                      "second/ is in use by qmx. Press a key"}),
     [](const ::testing::TestParamInfo<RefusedMoveCase>& info) {
         return std::string(info.param.Name);
     });

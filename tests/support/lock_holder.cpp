@@ -6,6 +6,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,7 +20,7 @@ int TryLock(const std::string& dir) {
 }
 } // namespace
 
-LockHolder::LockHolder(const std::string& dir) {
+LockHolder::LockHolder(const std::string& dir, const char* program) {
     int ready[2];
     if (::pipe(ready) != 0) return;
     child_ = ::fork();
@@ -29,6 +30,7 @@ LockHolder::LockHolder(const std::string& dir) {
         unsigned out = unsigned(ready[1]);
         ::close_range(3, out - 1, 0);
         ::close_range(out + 1, ~0U, 0);
+        ::prctl(PR_SET_NAME, program);
         char answer = char(TryLock(dir));
         (void)::write(ready[1], &answer, 1);
         // Holds the lock until the parent ends it.

@@ -16,6 +16,13 @@ long DieAt;
 
 // Every entry of the table counts, then makes the real call.
 template <auto Member> struct Dying;
+template <typename R, typename... A, OsCall<R(A...)> OsCallTable::*Member> struct Dying<Member> {
+    static R Call(A... args) {
+        if (++Counter == DieAt) kill(getpid(), SIGKILL);
+        return (Real.*Member)(args...);
+    }
+};
+// close, a plain function of the table.
 template <typename R, typename... A, R (*OsCallTable::*Member)(A...)> struct Dying<Member> {
     static R Call(A... args) {
         if (++Counter == DieAt) kill(getpid(), SIGKILL);

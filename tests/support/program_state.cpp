@@ -107,6 +107,7 @@ void KeepStartValues() {
     Keep(ScriptPrinterStatus);
     Keep(ScriptPrintJobs);
     Keep(ConsoleCapture);
+    Keep(FileNameCoding);
 }
 
 // Descriptors left open on a test's files by a run that ended in an exception: the record
