@@ -310,14 +310,24 @@ void CreateFileContents(const std::string& name, const void* bytes, size_t size)
     CommitBeside(name, false);
 }
 
-void CopyFileContents(const std::string& from, const std::string& to) {
+namespace {
+void CopyBeside(const std::string& from, const std::string& to, bool replace) {
     RecordFile file;
     OpenRecordFile(file, from, 1, Access::ReadOnly);
     std::vector<uint8_t> bytes(size_t(RecordCount(file)));
     if (!bytes.empty()) ReadRecords(file, 0, int32_t(bytes.size()), bytes.data());
     CloseRecordFile(file);
     WriteBeside(to, {{bytes.data(), bytes.size()}}, false, from);
-    CommitBeside(to, false);
+    CommitBeside(to, replace);
+}
+} // namespace
+
+void CopyFileContents(const std::string& from, const std::string& to) {
+    CopyBeside(from, to, false);
+}
+
+void BackUpFile(const std::string& from, const std::string& to) {
+    CopyBeside(from, to, true);
 }
 
 void RenameFile(const std::string& from, const std::string& to) {

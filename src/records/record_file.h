@@ -59,10 +59,11 @@ void SyncDirectory(const std::string& hostPath);
 // Removes a file, and makes the removal reach the disk; a missing file is no error.
 void RemoveFile(const std::string& name);
 // qmx's own files, by their DOS names: the data files, the settings (kept in the current
-// directory, but a data directory may hold another program's copy), the intent file and
-// qmximport's record of imported transactions.
+// directory, but a data directory may hold another program's copy), the intent file,
+// qmximport's record of imported transactions and the register as the last sort found it.
 inline constexpr const char* QmxFileNames[] = {"qmxENTRY.DTA", "qmxACCTS.DTA",  "qmxEXPEN.DTA",
-                                               "qmxUSERS.DTA", "qmxINTENT.DTA", "qmxIMPORT.DTA"};
+                                               "qmxUSERS.DTA", "qmxINTENT.DTA", "qmxIMPORT.DTA",
+                                               "qmxENTRY.DTA~"};
 
 // Removes what writes that died left beside qmx's own files: NAME.new, in any case, of the
 // data files in dataDir and of the settings file in the current directory. Files and links
@@ -84,6 +85,9 @@ void UnlockDirectory(DirectoryLock& lock);
 // Creates to as a copy of from, the way CreateFileContents creates a file, with from's mode,
 // and its owner and group where permitted.
 void CopyFileContents(const std::string& from, const std::string& to);
+// The same copy, put in place of whatever file is under to: the one backup of from that
+// each new backup replaces. A link at to is replaced, never followed.
+void BackUpFile(const std::string& from, const std::string& to);
 
 // Renames a file; a target name that exists already is error 5, as on DOS.
 void RenameFile(const std::string& from, const std::string& to);

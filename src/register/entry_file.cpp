@@ -14,6 +14,10 @@ std::string EntryFileName() {
     return FileInDirectory(Settings.DataPath.Text(), "qmxENTRY.DTA");
 }
 
+std::string EntryBackupFileName() {
+    return FileInDirectory(Settings.DataPath.Text(), "qmxENTRY.DTA~");
+}
+
 void ReadEntry(int n) {
     ReadRecord(EntryFile, n, &EntryBuffer);
 }

@@ -22,6 +22,8 @@ extern EntryRec EntryBuffer;
 extern LStr<8> Today; // the date offered for a new entry
 
 std::string EntryFileName();
+// The register as the last sort found it, kept beside the entry file.
+std::string EntryBackupFileName();
 void ReadEntry(int n);
 // Writes the entry buffer as record n and makes it reach the disk.
 void WriteEntry(int n);

@@ -92,7 +92,7 @@ TEST(ReconcileSession, TwoItemsMarkedAndWrittenThenTheRegisterSorted) {
 
     // The sort drops the deleted check and puts the rest by date; the register stands
     // on the deposit, now the last entry.
-    qmx.SendKeys("{F9}");
+    qmx.SendKeys("{F9}y");
     ASSERT_TRUE(WaitUntil([&] { return RowCells(qmx.Capture()[1], 2, 8) == "Deposit "; }))
         << qmx.Screen();
     EXPECT_EQ(RowCells(qmx.Capture()[2], 1, 78), std::string(78, ' '));

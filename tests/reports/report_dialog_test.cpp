@@ -310,6 +310,7 @@ INSTANTIATE_TEST_SUITE_P(
         OwnFileCase{"TheSettings", "", "qmxusers.dta", true},
         OwnFileCase{"TheIntentFileNotThereYet", "", "qmxintent.dta", true},
         OwnFileCase{"TheNewFileOfARegisterBeingWritten", "", "qmxENTRY.DTA.new", true},
+        OwnFileCase{"TheRegisterAsTheLastSortFoundIt", "", "qmxentry.dta~", true},
         OwnFileCase{"TheRegisterInTheDataDirectory", "books/", "books/qmxentry.dta", true},
         OwnFileCase{"TheIntentFileInTheDataDirectory", "books/", "BOOKS/qmxINTENT.DTA", true},
         OwnFileCase{"TheSettingsBesideTheDataDirectory", "books/", "qmxUSERS.DTA", true},
