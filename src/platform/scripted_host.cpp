@@ -22,6 +22,7 @@ std::vector<std::string> ScriptPresented;
 uint64_t ScriptFreeMemory = uint64_t(1) << 30;
 uint8_t ScriptPrinterStatus[4] = {0, PrinterReady, PrinterReady, PrinterReady};
 std::vector<PrintJob> ScriptPrintJobs;
+int ScriptRefusedJobs = 0;
 
 namespace {
 std::deque<int> Keys;
@@ -175,6 +176,10 @@ uint8_t HostPrinterStatus(int port) {
 }
 
 bool HostPrintJob(int port, const std::string& bytes) {
+    if (ScriptRefusedJobs > 0) {
+        --ScriptRefusedJobs;
+        return false;
+    }
     ScriptPrintJobs.push_back({port, bytes});
     return true;
 }

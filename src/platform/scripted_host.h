@@ -51,6 +51,7 @@ struct PrintJob {
     std::string Bytes;
 };
 extern std::vector<PrintJob> ScriptPrintJobs; // every job submitted, in order
+extern int ScriptRefusedJobs; // the print service refuses this many more jobs, kept nowhere
 
 // The text of screen row (1-based) as its 80 characters.
 std::string ScreenRow(int row);

@@ -64,6 +64,25 @@ void WriteLongPages(const std::string& dir) {
     WriteFile(dir + "/qmxENTRY.DTA", entries.data(), entries.size() * sizeof(EntryRec));
 }
 
+// A data directory whose totals report fills pages of 62 lines wider than a line of A4
+// holds at a text filter's usual spacing: the left margin of 20 that a predecessor's
+// settings can hold, and 60 definitions.
+void WriteWidePages(const std::string& dir) {
+    WriteData(dir, 62, 3, 6);
+    UserSettings settings = DefaultSettings();
+    settings.PageLength.Set(62);
+    settings.LeftMargin.Set(20);
+    WriteFile(dir + "/qmxUSERS.DTA", &settings, sizeof settings);
+    std::vector<ExpenseDef> defs(60);
+    defs[0].Definition.Set(" Undefined ");
+    for (size_t i = 1; i < defs.size(); ++i) {
+        defs[i].Family.Set("HOME");
+        defs[i].IdCode.Set(("C" + std::to_string(i)).c_str());
+        defs[i].Definition.Set(("Definition " + std::to_string(i)).c_str());
+    }
+    WriteFile(dir + "/qmxEXPEN.DTA", defs.data(), defs.size() * sizeof(ExpenseDef));
+}
+
 // What pdfinfo tells of the PDF a driver queue's job holds, behind its PJL header.
 struct PdfInfo {
     int Pages = -1;
@@ -137,9 +156,12 @@ std::string Text(const std::vector<unsigned char>& bytes) {
 
 // qmx in the directory, on the register's new-entry line; with a print service, its
 // libcups reaches that service and nothing of the machine's printing setup.
-std::vector<std::string> Qmx(const std::string& dir, const PrintService* printing = nullptr) {
+// libcups names user as the one who prints, when one is given.
+std::vector<std::string> Qmx(const std::string& dir, const PrintService* printing = nullptr,
+                             const std::string& user = "") {
     std::vector<std::string> program = {"env", "-u", "PRINTER", "-u", "LPDEST", "HOME=" + dir};
     program.push_back("CUPS_SERVER=" + (printing ? printing->Server() : dir + "/no-cups.sock"));
+    if (!user.empty()) program.push_back("CUPS_USER=" + user);
     program.push_back(QMX_BINARY);
     return program;
 }
@@ -257,6 +279,32 @@ TEST(ReportSession, ADriverQueueGetsAPdfOfOneSheetPerReportPageOnLetterAndA4) {
     Finish(qmx);
 }
 
+// Lines of 85 characters wrap on A4 at the filter's 10 characters per inch, and a wrapped
+// page spills onto a second sheet: the job asks for the spacing its widest line needs.
+TEST(ReportSession, ADriverQueueFitsTheWidestLineOntoA4) {
+    PrintService printing;
+    printing.AddPdfQueue("lpt1");
+    printing.SetPaper("lpt1", "A4");
+    TempDir work;
+    WriteWidePages(work.Path);
+    TmuxSession qmx{Qmx(work.Path, &printing), work.Path};
+    StartOnTheRegister(qmx);
+    ASSERT_NO_FATAL_FAILURE(RunTotals(qmx, "d"));
+    std::string disk = Text(ReadFileBytes(work.Path + "/REPORT.TXT"));
+    std::vector<size_t> pages = PageLines(disk, "                                    Checking\r\n");
+    ASSERT_GE(pages.size(), 2u) << disk;
+    ASSERT_NE(disk.find(std::string(20, ' ') + "-----"), std::string::npos) << disk;
+    qmx.SendKeys(" ");
+    ASSERT_TRUE(qmx.WaitForText("press SPACE bar to change")) << qmx.Screen();
+    qmx.SendKeys("p{F10}");
+    ASSERT_TRUE(qmx.WaitForText("Press SPACE bar to continue..")) << qmx.Screen();
+    ASSERT_TRUE(printing.WaitForJobs("lpt1", 1)) << "no job reached the printer";
+    PdfInfo pdf = ReadPdfInfo(printing.Jobs("lpt1")[0], work.Path);
+    EXPECT_EQ(pdf.PaperSize, "A4") << pdf.Said;
+    EXPECT_EQ(pdf.Pages, int(pages.size())) << pdf.Said;
+    Finish(qmx);
+}
+
 TEST(ReportSession, ARawQueueGetsCodePage437NotUtf8) {
     PrintService printing;
     printing.AddQueue("lpt1");
@@ -293,6 +341,37 @@ TEST(ReportSession, AStoppedQueueIsNotReadyUntilItIsEnabled) {
     ASSERT_FALSE(qmx.WaitForText("Press SPACE bar to continue..", 1s)) << qmx.Screen();
     ASSERT_TRUE(qmx.WaitForText(notReady)) << qmx.Screen();
     printing.Enable("lpt1");
+    qmx.SendKeys(" ");
+    ASSERT_TRUE(qmx.WaitForText("Press SPACE bar to continue..")) << qmx.Screen();
+    ASSERT_TRUE(printing.WaitForJobs("lpt1", 1)) << "no job reached the printer";
+    std::string expected;
+    for (const std::string& line : Totals1988)
+        expected += line + "\r\n";
+    EXPECT_EQ(printing.Jobs("lpt1")[0], expected + "\f");
+    Finish(qmx);
+}
+
+// The print service refuses the finished report's job: it is offered again with the question
+// of a printer that is not ready, and taken after Space once the queue lets it in.
+TEST(ReportSession, ARefusedJobIsTakenAfterSpace) {
+    PrintService printing;
+    printing.AddQueue("lpt1");
+    printing.RefuseUser("lpt1", "ann");
+    TempDir work;
+    WriteData(work.Path);
+    TmuxSession qmx{Qmx(work.Path, &printing, "ann"), work.Path};
+    StartOnTheRegister(qmx);
+    qmx.SendKeys("{F4}");
+    ASSERT_TRUE(qmx.WaitForText("Report starting date  MM-DD-YY")) << qmx.Screen();
+    qmx.SendKeys("010188{Enter}123188{Enter}{Enter}p{F10}");
+    const std::string notReady = "Printer not ready. SPACE when ready or Esc to abort";
+    ASSERT_TRUE(qmx.WaitForText(notReady)) << qmx.Screen();
+    // Space while the queue still refuses: the question stays.
+    qmx.SendKeys(" ");
+    ASSERT_FALSE(qmx.WaitForText("Press SPACE bar to continue..", 1s)) << qmx.Screen();
+    ASSERT_TRUE(qmx.WaitForText(notReady)) << qmx.Screen();
+    EXPECT_TRUE(printing.Jobs("lpt1").empty());
+    printing.AllowUsers("lpt1");
     qmx.SendKeys(" ");
     ASSERT_TRUE(qmx.WaitForText("Press SPACE bar to continue..")) << qmx.Screen();
     ASSERT_TRUE(printing.WaitForJobs("lpt1", 1)) << "no job reached the printer";

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
+#include <sys/stat.h>
 
 namespace {
 // Where each field puts the cursor: the dialog's interior starts at screen column 28,
@@ -332,3 +333,39 @@ TEST(ReportDialog, AFileNameIsTakenAsTyped) {
     EXPECT_EQ(Prompt(), "C: names a DOS drive! Use a path without it. Press a key");
     EXPECT_EQ(FilesBelow(dir), before);
 }
+
+struct NotAFileCase {
+    const char* Name;
+    const char* FileName;
+    const char* Why;
+};
+
+class ReportNotAFile : public testing::TestWithParam<NotAFileCase> {};
+
+// A name that reaches no file the report could take brings the dialog back with the reason,
+// and is never opened or waited on.
+TEST_P(ReportNotAFile, IsRefusedWithTheReason) {
+    const NotAFileCase& c = GetParam();
+    TempDir dir;
+    WriteSimpleRegister(dir);
+    std::filesystem::create_directory(dir.Path() + "/reports");
+    ASSERT_EQ(mkfifo((dir.Path() + "/pipe").c_str(), 0600), 0);
+    std::map<std::string, Bytes> before = FilesBelow(dir);
+    const std::string keys =
+        std::string("{F4}{Tab}{Tab}{Tab}d{Enter}{Ctrl-Y}") + c.FileName + "{F10}";
+    RunOutcome run = RunScript(keys);
+    ASSERT_FALSE(run.Ended) << run.Message;
+    EXPECT_EQ(Prompt(), std::string(c.FileName) + c.Why + " Press a key");
+    ReportField = 1;
+    ASSERT_FALSE(RunScript(keys + " ").Ended);
+    EXPECT_EQ(FieldShown(), 5);
+    EXPECT_EQ(FilesBelow(dir), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, ReportNotAFile,
+    testing::Values(NotAFileCase{"ADevice", "/dev/full",
+                                 " is a device or a pipe! Use a file name."},
+                    NotAFileCase{"AFifo", "pipe", " is a device or a pipe! Use a file name."},
+                    NotAFileCase{"ADirectory", "reports", " is a directory! Use a file name."}),
+    [](const testing::TestParamInfo<NotAFileCase>& info) { return std::string(info.param.Name); });

@@ -108,6 +108,7 @@ void KeepStartValues() {
     Keep(ScriptFreeMemory);
     Keep(ScriptPrinterStatus);
     Keep(ScriptPrintJobs);
+    Keep(ScriptRefusedJobs);
     Keep(ConsoleCapture);
 }
 
@@ -127,6 +128,8 @@ void CloseTestDirFiles() {
 // system calls back first, so that nothing below fails on an injected fault.
 void EndProgram() {
     OsCalls = RealCalls;
+    // A report left half-printed goes out as its end would send it, without a question.
+    ScriptRefusedJobs = 0;
     ReportAbortEnd();
     while (OpenWindowCount() > 0)
         CloseWindow();
