@@ -20,7 +20,7 @@ std::string NewItemText(int key) {
     case 'S': return "Service ";
     case 'M': return "Machine ";
     case 'A': return "Assign  ";
-    default: return RealToText(RealValue(Account.NextCheck), 0, 0).substr(0, 8);
+    default: return NextCheckText();
     }
 }
 
