@@ -20,6 +20,7 @@ int ScriptScreenRows = ScreenRows;
 bool ScriptKeepPresented = false;
 std::vector<std::string> ScriptPresented;
 uint64_t ScriptFreeMemory = uint64_t(1) << 30;
+std::string ScriptProgramDirectory;
 uint8_t ScriptPrinterStatus[4] = {0, PrinterReady, PrinterReady, PrinterReady};
 std::vector<PrintJob> ScriptPrintJobs;
 int ScriptRefusedJobs = 0;
@@ -169,6 +170,10 @@ int HostScreenRows() {
 
 uint64_t HostFreeMemory() {
     return ScriptFreeMemory;
+}
+
+std::string HostProgramDirectory() {
+    return ScriptProgramDirectory;
 }
 
 uint8_t HostPrinterStatus(int port) {

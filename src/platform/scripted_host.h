@@ -43,8 +43,9 @@ extern int ScriptScreenRows;   // what HostScreenRows returns
 // While set, each HostPresent keeps the screen's 25 rows, joined, in ScriptPresented.
 extern bool ScriptKeepPresented;
 extern std::vector<std::string> ScriptPresented;
-extern uint64_t ScriptFreeMemory;      // what HostFreeMemory returns
-extern uint8_t ScriptPrinterStatus[4]; // what HostPrinterStatus returns for ports 1..3
+extern uint64_t ScriptFreeMemory;          // what HostFreeMemory returns
+extern std::string ScriptProgramDirectory; // what HostProgramDirectory returns; none at first
+extern uint8_t ScriptPrinterStatus[4];     // what HostPrinterStatus returns for ports 1..3
 
 struct PrintJob {
     int Port;

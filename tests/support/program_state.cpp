@@ -106,6 +106,7 @@ void KeepStartValues() {
     Keep(ScriptKeepPresented);
     Keep(ScriptPresented);
     Keep(ScriptFreeMemory);
+    Keep(ScriptProgramDirectory);
     Keep(ScriptPrinterStatus);
     Keep(ScriptPrintJobs);
     Keep(ScriptRefusedJobs);
