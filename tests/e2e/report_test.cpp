@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 namespace {
@@ -323,24 +324,26 @@ TEST(ReportSession, ARawQueueGetsCodePage437NotUtf8) {
     Finish(qmx);
 }
 
-TEST(ReportSession, AStoppedQueueIsNotReadyUntilItIsEnabled) {
-    PrintService printing;
-    printing.AddQueue("lpt1");
-    printing.Disable("lpt1");
+namespace {
+// The totals of 1988 printed as user on lpt1, which takes no job at first: the question of a
+// printer that is not ready stays through a Space while it does not, and after letIn the job
+// arrives whole after the next Space.
+void PrintedOnceTheQueueTakesIt(PrintService& printing, const std::string& user,
+                                const std::function<void()>& letIn) {
     TempDir work;
     WriteData(work.Path);
-    TmuxSession qmx{Qmx(work.Path, &printing), work.Path};
+    TmuxSession qmx{Qmx(work.Path, &printing, user), work.Path};
     StartOnTheRegister(qmx);
     qmx.SendKeys("{F4}");
     ASSERT_TRUE(qmx.WaitForText("Report starting date  MM-DD-YY")) << qmx.Screen();
     qmx.SendKeys("010188{Enter}123188{Enter}{Enter}p{F10}");
     const std::string notReady = "Printer not ready. SPACE when ready or Esc to abort";
     ASSERT_TRUE(qmx.WaitForText(notReady)) << qmx.Screen();
-    // Space asks the queue again; still stopped, the question stays.
     qmx.SendKeys(" ");
     ASSERT_FALSE(qmx.WaitForText("Press SPACE bar to continue..", 1s)) << qmx.Screen();
     ASSERT_TRUE(qmx.WaitForText(notReady)) << qmx.Screen();
-    printing.Enable("lpt1");
+    EXPECT_TRUE(printing.Jobs("lpt1").empty());
+    letIn();
     qmx.SendKeys(" ");
     ASSERT_TRUE(qmx.WaitForText("Press SPACE bar to continue..")) << qmx.Screen();
     ASSERT_TRUE(printing.WaitForJobs("lpt1", 1)) << "no job reached the printer";
@@ -350,36 +353,23 @@ TEST(ReportSession, AStoppedQueueIsNotReadyUntilItIsEnabled) {
     EXPECT_EQ(printing.Jobs("lpt1")[0], expected + "\f");
     Finish(qmx);
 }
+} // namespace
 
-// The print service refuses the finished report's job: it is offered again with the question
-// of a printer that is not ready, and taken after Space once the queue lets it in.
+// A stopped queue is not ready: the report does not start until it is enabled.
+TEST(ReportSession, AStoppedQueueIsNotReadyUntilItIsEnabled) {
+    PrintService printing;
+    printing.AddQueue("lpt1");
+    printing.Disable("lpt1");
+    PrintedOnceTheQueueTakesIt(printing, "", [&] { printing.Enable("lpt1"); });
+}
+
+// A queue that is ready but refuses the finished report's job, as one that does not let the
+// user print does: the job is offered again, and taken once the queue lets the user in.
 TEST(ReportSession, ARefusedJobIsTakenAfterSpace) {
     PrintService printing;
     printing.AddQueue("lpt1");
     printing.RefuseUser("lpt1", "ann");
-    TempDir work;
-    WriteData(work.Path);
-    TmuxSession qmx{Qmx(work.Path, &printing, "ann"), work.Path};
-    StartOnTheRegister(qmx);
-    qmx.SendKeys("{F4}");
-    ASSERT_TRUE(qmx.WaitForText("Report starting date  MM-DD-YY")) << qmx.Screen();
-    qmx.SendKeys("010188{Enter}123188{Enter}{Enter}p{F10}");
-    const std::string notReady = "Printer not ready. SPACE when ready or Esc to abort";
-    ASSERT_TRUE(qmx.WaitForText(notReady)) << qmx.Screen();
-    // Space while the queue still refuses: the question stays.
-    qmx.SendKeys(" ");
-    ASSERT_FALSE(qmx.WaitForText("Press SPACE bar to continue..", 1s)) << qmx.Screen();
-    ASSERT_TRUE(qmx.WaitForText(notReady)) << qmx.Screen();
-    EXPECT_TRUE(printing.Jobs("lpt1").empty());
-    printing.AllowUsers("lpt1");
-    qmx.SendKeys(" ");
-    ASSERT_TRUE(qmx.WaitForText("Press SPACE bar to continue..")) << qmx.Screen();
-    ASSERT_TRUE(printing.WaitForJobs("lpt1", 1)) << "no job reached the printer";
-    std::string expected;
-    for (const std::string& line : Totals1988)
-        expected += line + "\r\n";
-    EXPECT_EQ(printing.Jobs("lpt1")[0], expected + "\f");
-    Finish(qmx);
+    PrintedOnceTheQueueTakesIt(printing, "ann", [&] { printing.AllowUsers("lpt1"); });
 }
 
 TEST(ReportSession, PortOnePrintsOnTheDefaultQueueWhenThereIsNoLpt1) {

@@ -20,6 +20,13 @@ Bytes BuiltHelp() {
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// The help file with a title page that no longer adds up: qmx shows its credit instead.
+Bytes EditedHelp() {
+    Bytes edited = BuiltHelp();
+    edited[TitlePage * HelpPageBytes + 4 * 80 + 40] ^= 1;
+    return edited;
+}
+
 // Standard files whose settings name HELP\ as the help directory, and qmx started on them
 // up to its title page.
 std::string TitlePageWith(const TempDir& dir, const char* installed) {
@@ -45,10 +52,8 @@ TEST(InstalledHelp, ShownWhenTheHelpDirectoryHasNone) {
 
 TEST(InstalledHelp, TheHelpDirectoryComesFirst) {
     TempDir dir;
-    Bytes edited = BuiltHelp();
-    edited[TitlePage * HelpPageBytes + 4 * 80 + 40] ^= 1; // the title page no longer adds up
     std::filesystem::create_directory("help");
-    dir.Write("help/QMXHELP.DTA", edited);
+    dir.Write("help/QMXHELP.DTA", EditedHelp());
     std::string screen = TitlePageWith(dir, BuiltHelpFile);
     EXPECT_NE(screen.find("qmx, a checkbook manager for the terminal"), std::string::npos)
         << screen;
@@ -76,10 +81,8 @@ TEST(InstalledHelp, BesideTheProgramWhenNeitherHasOne) {
 
 TEST(InstalledHelp, TheInstalledCopyComesBeforeTheOneBesideTheProgram) {
     TempDir dir;
-    Bytes edited = BuiltHelp();
-    edited[TitlePage * HelpPageBytes + 4 * 80 + 40] ^= 1; // the title page no longer adds up
     std::filesystem::create_directory("build");
-    dir.Write("build/QMXHELP.DTA", edited);
+    dir.Write("build/QMXHELP.DTA", EditedHelp());
     ScriptProgramDirectory = dir.Path() + "/build";
     std::string screen = TitlePageWith(dir, BuiltHelpFile);
     EXPECT_NE(screen.find("q   m   x"), std::string::npos) << screen;
