@@ -9,7 +9,8 @@
 //                         whole and one screen presented each
 //   page DIR PAGES        PAGES pages: 14 record reads and one presentation each
 //   report DIR LINES OUT  reads the entry file whole and writes the text of LINES as OUT
-//   sort DIR              sorts the entry file with the standard library, written once
+//   sort DIR              keeps the entry file as qmxENTRY.DTA~, sorts it with the standard
+//                         library and writes it once
 //   convert DIR           reads the legacy files and writes the new ones once
 //   import DIR CSV        parses the statement with libcsv, as qmximport does, then reads
 //                         the entry file whole and writes it once
@@ -241,7 +242,12 @@ bool Before(const EntryRec& a, const EntryRec& b) {
 
 int Sort(const std::string& dir) {
     std::string path = dir + "/qmxENTRY.DTA";
-    std::vector<EntryRec> entries = ReadRecords<EntryRec>(path);
+    std::vector<char> bytes = ReadWhole(path);
+    std::string backup = path + "~";
+    WriteBeside(backup, bytes.data(), bytes.size());
+    RenameOnto(dir, backup);
+    std::vector<EntryRec> entries(bytes.size() / sizeof(EntryRec));
+    std::memcpy(entries.data(), bytes.data(), entries.size() * sizeof(EntryRec));
     std::erase_if(entries, [](const EntryRec& e) { return EntryKind(e) == DeletedMark; });
     std::stable_sort(entries.begin(), entries.end(), Before);
     WriteBeside(path, entries.data(), entries.size() * sizeof(EntryRec));

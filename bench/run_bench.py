@@ -211,6 +211,11 @@ def check_sorted(path, kept):
         raise BenchError("sorted file keeps deleted entries")
 
 
+def check_backup(path, original):
+    if not os.path.exists(path) or open(path, "rb").read() != open(original, "rb").read():
+        raise BenchError("the sort kept no backup of the register as it was")
+
+
 def kept_entries(path):
     data = open(path, "rb").read()
     return sum(1 for i in range(0, len(data), 79) if data[i + 13:i + 14] != b"*")
@@ -379,18 +384,20 @@ def bench_size(b, n):
     prepare = "cp %s %s" % (shell_words([original]), shell_words([target]))
     kept = kept_entries(original)
     subprocess.run(prepare, shell=True, check=True)
-    b.screen_after(srt, "{Up}{F9}")
+    b.screen_after(srt, "{Up}{F9}y")
     if os.path.getsize(target) == os.path.getsize(original):
         rows.append(Row("entry sort", Timed(error="not built yet")))
     else:
         check_sorted(target, kept)
-        sort = b.measure(b.script(srt, "{Up}{F9}"), prepare=prepare)
+        check_backup(target + "~", original)
+        sort = b.measure(b.script(srt, "{Up}{F9}y"), prepare=prepare)
         subprocess.run(prepare, shell=True, check=True)
         run([floor, "sort", srt])
         check_sorted(target, kept)
+        check_backup(target + "~", original)
         rows.append(Row("entry sort (%d kept of %d)" % (kept, n), sort,
                         floor=b.measure([floor, "sort", srt], prepare=prepare),
-                        floor_label="std::stable_sort + 1 write, same syncs",
+                        floor_label="backup + std::stable_sort + 1 write",
                         targets=[("floor", 5)]))
 
     # qmxconv on the legacy files.

@@ -23,7 +23,7 @@ constexpr int Entries = 32767;
 void Report(const char* what, const std::string& dir) {
     auto Median = RestoringRunner(dir);
     double onEntry = Median("{Up}", 5);
-    double sorted = Median("{Up}{F9}", 5);
+    double sorted = Median("{Up}{F9}y", 5);
     std::printf("%s\n", what);
     std::printf("  F9 to the register on its last entry: %8.3f ms\n", (sorted - onEntry) * 1e3);
 }

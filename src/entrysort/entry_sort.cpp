@@ -39,6 +39,22 @@ std::vector<EntryRec> SortedEntries(const OutstandingList& items) {
         entries.push_back(item.Entry);
     return entries;
 }
+
+// The question before deleted entries go for good; true for Y, false for N or Esc.
+bool AgreeToDrop(size_t deleted) {
+    ShowPrompt("The sort removes " + std::to_string(deleted) +
+                   (deleted == 1 ? " deleted entry" : " deleted entries") + " for good. Sort? Y/N",
+               5);
+    for (;;) {
+        int key = GetKey();
+        if (key == 0 && KeyWaiting()) {
+            GetKey(); // an extended key answers nothing
+            continue;
+        }
+        if (key == 'y' || key == 'Y') return true;
+        if (key == 'n' || key == 'N' || key == KeyEsc) return false;
+    }
+}
 } // namespace
 
 void SortEntries() {
@@ -53,9 +69,13 @@ void SortEntries() {
     int16_t kept;
     {
         OutstandingList items = ReadKeptEntries(records);
+        size_t deleted = size_t(records) - items.size();
+        if (deleted > 0 && !AgreeToDrop(deleted)) return;
         ShowPrompt("Sorting entries..", WarningColours);
         SortItems(items, EntryOrder::YearDateItem, Where);
         ShowPrompt("Writing Sorted file to disk..", WarningColours);
+        // The register as it was stays beside the sorted one until the next sort.
+        BackUpFile(EntryFile.Name, EntryBackupFileName());
         ReplaceEntryFile(SortedEntries(items));
         kept = int16_t(std::min(items.size(), size_t(MaxEntries)));
         if (kept > 0)

@@ -12,6 +12,7 @@
 namespace {
 constexpr std::string_view FirstLine = "qmximport 1";
 constexpr std::string_view AccountWord = "account";
+constexpr std::string_view ClosingWord = "closing";
 
 // A byte that would end the word or hide in it is written as "%XX".
 bool Escaped(uint8_t byte) {
@@ -65,17 +66,32 @@ template <typename Int> bool ReadNumber(std::string_view text, Int& value) {
     return error == std::errc() && end == text.data() + text.size();
 }
 
+// "YYYY-MM-DD", a day of the calendar.
+bool ReadDay(std::string_view text, PostedDay& day) {
+    return text.size() == 10 && text[4] == '-' && text[7] == '-' &&
+           ReadNumber(text.substr(0, 4), day.Year) && ReadNumber(text.substr(5, 2), day.Month) &&
+           ReadNumber(text.substr(8, 2), day.Day) && IsCalendarDay(day);
+}
+
+// "CENTS" or "CENTS YYYY-MM-DD", after the closing word.
+bool ReadClosing(std::string_view text, StatementBalance& balance) {
+    size_t blank = text.find(' ');
+    if (!ReadNumber(text.substr(0, blank), balance.Cents)) return false;
+    if (blank == std::string_view::npos) return true;
+    PostedDay day;
+    if (!ReadDay(text.substr(blank + 1), day)) return false;
+    balance.AsOf = day;
+    return true;
+}
+
 // "YYYY-MM-DD CENTS ID".
 bool ReadId(std::string_view line, ImportedId& id) {
     size_t first = line.find(' ');
-    if (first != 10 || line[4] != '-' || line[7] != '-') return false;
+    if (first != 10) return false;
     size_t second = line.find(' ', first + 1);
     if (second == std::string_view::npos) return false;
-    PostedDay& day = id.Posted;
-    if (!ReadNumber(line.substr(0, 4), day.Year) || !ReadNumber(line.substr(5, 2), day.Month) ||
-        !ReadNumber(line.substr(8, 2), day.Day) || !IsCalendarDay(day))
-        return false;
-    return ReadNumber(line.substr(first + 1, second - first - 1), id.Cents) &&
+    return ReadDay(line.substr(0, first), id.Posted) &&
+           ReadNumber(line.substr(first + 1, second - first - 1), id.Cents) &&
            ReadWord(line.substr(second + 1), id.Id);
 }
 
@@ -86,7 +102,7 @@ bool ReadId(std::string_view line, ImportedId& id) {
 
 std::string ImportRecordText(const ImportRecord& record) {
     // Written once into its room: a folder's record grows by every statement imported.
-    size_t room = FirstLine.size() + 1;
+    size_t room = FirstLine.size() + 1 + ClosingWord.size() + 33;
     for (const ImportedAccount& account : record.Accounts) {
         room += AccountWord.size() + 2 + account.Key.size();
         for (const ImportedId& id : account.Ids)
@@ -96,6 +112,16 @@ std::string ImportRecordText(const ImportRecord& record) {
     text.reserve(room);
     text += FirstLine;
     text += '\n';
+    if (record.LastClosing) {
+        text += ClosingWord;
+        text += ' ';
+        text += std::to_string(record.LastClosing->Cents);
+        if (record.LastClosing->AsOf) {
+            text += ' ';
+            text += IsoDate(*record.LastClosing->AsOf);
+        }
+        text += '\n';
+    }
     for (const ImportedAccount& account : record.Accounts) {
         text += AccountWord;
         if (!account.Key.empty()) {
@@ -128,6 +154,14 @@ ImportRecord ParseImportRecord(std::string_view text, const std::string& name) {
                 throw FolderFailure{ShownText(name) +
                                     " is not qmximport's record of imported transactions: it "
                                     "does not begin with \"qmximport 1\""};
+            continue;
+        }
+        if (line.starts_with(std::string(ClosingWord) + " ")) {
+            StatementBalance closing;
+            if (!ReadClosing(line.substr(ClosingWord.size() + 1), closing))
+                Damaged(name, number, "is not a closing balance in cents and its day");
+            if (record.LastClosing) Damaged(name, number, "is a second closing balance");
+            record.LastClosing = closing;
             continue;
         }
         if (line == AccountWord || line.starts_with(std::string(AccountWord) + " ")) {

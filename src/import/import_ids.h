@@ -3,15 +3,19 @@
 // id, posted day and amount the bank gave it, so that a statement imported again changes
 // nothing more.
 //
-// The file is text, one item a line ending in LF: the line "qmximport 1", then "account KEY"
-// lines, each followed by the lines "YYYY-MM-DD CENTS ID" of its transactions. A statement that
-// names no account (a CSV) has the account line with an empty key. In KEY and ID every byte up
-// to the blank, DEL and "%" is written as "%XX" (hexadecimal), so each is one word of the line.
+// The file is text, one item a line ending in LF: the line "qmximport 1", then the line
+// "closing CENTS YYYY-MM-DD" once a statement imported gave its closing balance (without the day
+// when it gave none), then "account KEY" lines, each followed by the lines "YYYY-MM-DD CENTS ID"
+// of its transactions. A record written before closing balances were kept has no closing line.
+// A statement that names no account (a CSV) has the account line with an empty key. In KEY and
+// ID every byte up to the blank, DEL and "%" is written as "%XX" (hexadecimal), so each is one
+// word of the line.
 #pragma once
 
 #include "import/statement.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +35,8 @@ struct ImportedAccount {
 
 struct ImportRecord {
     std::vector<ImportedAccount> Accounts; // in the order first imported
+    std::optional<StatementBalance>
+        LastClosing; // the closing balance of the last statement imported that gave one
     bool operator==(const ImportRecord&) const = default;
 };
 

@@ -340,6 +340,11 @@ ImportPlan PlanImport(std::vector<EntryRec> entries, const AccountRec& account,
                             "deleted ones)"};
     // Every line that changes the register is recorded, and so is every other one taken.
     plan.Changes = planner.Recorded();
+    // The statement's closing balance, for qmx's reconciliation to compare with.
+    if (statement.Closing && plan.Record.LastClosing != statement.Closing) {
+        plan.Record.LastClosing = statement.Closing;
+        plan.Changes = true;
+    }
     return plan;
 }
 

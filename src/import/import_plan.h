@@ -7,7 +7,8 @@
 // and amount (another amount is a conflict, left alone); another line clears the uncleared
 // entry of the same direction and amount dated nearest its posted day, within the days given;
 // the rest become new entries, cleared, at the end of the register. Each entry is cleared at
-// most once, and the book balance moves by each new entry as qmx moves it.
+// most once, and the book balance moves by each new entry as qmx moves it. A statement that
+// gives its closing balance leaves it in the record for qmx's reconciliation.
 #pragma once
 
 #include "import/import_ids.h"

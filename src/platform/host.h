@@ -55,6 +55,10 @@ CalendarDate HostToday();
 // Free memory in bytes, for the window stack's save areas.
 uint64_t HostFreeMemory();
 
+// The directory that holds the running program's own file (a host path, no separator at its
+// end); empty when the host cannot tell.
+std::string HostProgramDirectory();
+
 // Printer port N (1..3) stands for the print queue "lptN" of the system print service;
 // port 1 is the default queue when there is no lpt1.
 constexpr uint8_t PrinterReady = 0x90;

@@ -27,13 +27,16 @@ constexpr uint8_t QueueBusy = 0x10; // selected but busy: stopped or refusing jo
 constexpr char RawModel[] = "Local Raw Printer";
 
 // The text filter's sheet, in points: the height of Letter, the lower of Letter and A4,
-// less half an inch above and below. The quarter-inch margins at the sides leave 77 of
-// the filter's 10 characters per inch on a line of A4; a report line has at most 76.
+// less half an inch above and below, and the width of A4, the narrower, less a quarter
+// inch at each side. That width holds 77 of the filter's 10 characters per inch; a
+// report's line is wider when its left margin is 13 or more.
 constexpr int EndMargin = 36;
 constexpr int SideMargin = 18;
 constexpr double SheetHeight = 792 - 2 * EndMargin;
+constexpr double SheetWidth = 595 - 2 * SideMargin;
 // The spacing of ordinary printer text, which a page of 58 lines or fewer keeps.
 constexpr double NormalLpi = 6;
+constexpr double NormalCpi = 10;
 
 // libcups asks for a password on the terminal when a queue wants one, which would
 // write over the screen; such a queue is simply not ready.
@@ -102,14 +105,37 @@ size_t LongestPage(std::string_view bytes) {
     return most;
 }
 
-// The lines per inch, in tenths, that fit lines into the sheet's height with room for two
-// more: the filter rounds its count down, and the line end after a page's last line takes
-// one more line.
-std::string LinesPerInch(size_t lines) {
-    double lpi = std::max(NormalLpi, std::ceil(double(lines + 2) * 72 / SheetHeight * 10) / 10);
+// The most characters on one line of the report, code page 437 bytes each one.
+size_t WidestLine(std::string_view bytes) {
+    size_t most = 0, width = 0;
+    for (char c : bytes) {
+        if (c == '\n' || c == '\f')
+            width = 0;
+        else if (c != '\r')
+            most = std::max(most, ++width);
+    }
+    return most;
+}
+
+// The spacing, in tenths per inch, at which count fit into inches with room for one
+// more: the filter rounds its count down. Never closer than normal.
+std::string Spacing(size_t count, double normal, double points) {
+    double perInch = std::max(normal, std::ceil(double(count + 1) * 72 / points * 10) / 10);
     char text[16];
-    std::snprintf(text, sizeof text, "%.1f", lpi);
+    std::snprintf(text, sizeof text, "%.1f", perInch);
     return text;
+}
+
+// The lines per inch that fit lines into the sheet's height; the line end after a page's
+// last line takes one more line.
+std::string LinesPerInch(size_t lines) {
+    return Spacing(lines + 1, NormalLpi, SheetHeight);
+}
+
+// The characters per inch that fit the widest line into the sheet's width, so that no
+// line wraps onto a second.
+std::string CharsPerInch(size_t width) {
+    return Spacing(width, NormalCpi, SheetWidth);
 }
 
 bool Submit(const char* queue, const char* format, const std::string& data,
@@ -141,8 +167,10 @@ bool HostPrintJob(int port, const std::string& bytes) {
     if (queue.Dest == nullptr) return false;
     JobOptions options;
     if (queue.IsRaw()) return Submit(queue.Dest->name, CUPS_FORMAT_RAW, bytes, options);
-    // The filter's own spacing puts about 60 lines on a sheet, fewer than a page may hold.
+    // The filter's own spacing puts about 60 lines on a sheet, fewer than a page may hold,
+    // and 77 characters on a line of A4.
     options.Add("lpi", LinesPerInch(LongestPage(bytes)));
+    options.Add("cpi", CharsPerInch(WidestLine(bytes)));
     options.Add("page-top", std::to_string(EndMargin));
     options.Add("page-bottom", std::to_string(EndMargin));
     options.Add("page-left", std::to_string(SideMargin));

@@ -23,8 +23,10 @@ int ScriptScreenRows = ScreenRows;
 bool ScriptKeepPresented = false;
 std::vector<std::string> ScriptPresented;
 uint64_t ScriptFreeMemory = uint64_t(1) << 30;
+std::string ScriptProgramDirectory;
 uint8_t ScriptPrinterStatus[4] = {0, PrinterReady, PrinterReady, PrinterReady};
 std::vector<PrintJob> ScriptPrintJobs;
+int ScriptRefusedJobs = 0;
 
 namespace {
 std::deque<int> Keys;
@@ -195,11 +197,19 @@ uint64_t HostFreeMemory() {
     return ScriptFreeMemory;
 }
 
+std::string HostProgramDirectory() {
+    return ScriptProgramDirectory;
+}
+
 uint8_t HostPrinterStatus(int port) {
     return port >= 1 && port <= 3 ? ScriptPrinterStatus[port] : 0;
 }
 
 bool HostPrintJob(int port, const std::string& bytes) {
+    if (ScriptRefusedJobs > 0) {
+        --ScriptRefusedJobs;
+        return false;
+    }
     ScriptPrintJobs.push_back({port, bytes});
     return true;
 }

@@ -43,14 +43,16 @@ extern int ScriptScreenRows;    // what HostScreenRows returns
 // While set, each HostPresent keeps the screen's 25 rows, joined, in ScriptPresented.
 extern bool ScriptKeepPresented;
 extern std::vector<std::string> ScriptPresented;
-extern uint64_t ScriptFreeMemory;      // what HostFreeMemory returns
-extern uint8_t ScriptPrinterStatus[4]; // what HostPrinterStatus returns for ports 1..3
+extern uint64_t ScriptFreeMemory;          // what HostFreeMemory returns
+extern std::string ScriptProgramDirectory; // what HostProgramDirectory returns; none at first
+extern uint8_t ScriptPrinterStatus[4];     // what HostPrinterStatus returns for ports 1..3
 
 struct PrintJob {
     int Port;
     std::string Bytes;
 };
 extern std::vector<PrintJob> ScriptPrintJobs; // every job submitted, in order
+extern int ScriptRefusedJobs; // the print service refuses this many more jobs, kept nowhere
 
 // The text of screen row (1-based) as its 80 characters.
 std::string ScreenRow(int row);

@@ -613,6 +613,15 @@ uint64_t HostFreeMemory() {
     return pages > 0 && size > 0 ? uint64_t(pages) * uint64_t(size) : 0;
 }
 
+std::string HostProgramDirectory() {
+    char path[4096];
+    ssize_t n = readlink("/proc/self/exe", path, sizeof path);
+    if (n <= 0 || size_t(n) == sizeof path) return "";
+    std::string file(path, size_t(n));
+    size_t slash = file.rfind('/');
+    return slash == std::string::npos || slash == 0 ? "" : file.substr(0, slash);
+}
+
 void HostExit(int code, const std::string& message) {
     // The final screen is shown before curses lets go, unless the terminal is gone.
     if (CursesActive && EndSignal != SIGHUP) Present();

@@ -2,6 +2,7 @@
 // cleared or not, and writing the marks.
 #include "reconcile/reconcile.h"
 
+#include "reconcile/balance_line.h"
 #include "records/real6.h"
 #include "records/record_file.h"
 #include "records/run_error.h"
@@ -93,12 +94,14 @@ void EditItem(OutstandingItem& item) {
     item.Entry = EntryBuffer;
 }
 
-// The marking loop; true when it was left with F10.
-bool MarkItems(OutstandingList& items) {
+// The marking loop; true when it was left with F10. The statement's balance beside the left
+// box follows every mark.
+bool MarkItems(OutstandingList& items, StatementBalanceLine& statement) {
     size_t current = 0;
     const size_t last = items.size() - 1;
     for (;;) {
         ShowPrompt("Return key if item is on your statement, SPACE bar if not", RegisterColours);
+        ShowBalanceLine(statement);
         OutstandingItem& item = items[current];
         EntryBuffer = item.Entry;
         ShowEntryLine();
@@ -139,6 +142,10 @@ bool MarkItems(OutstandingList& items) {
             continue;
         }
         if (key == KeyEsc) return false;
+        if (key == 'S' || key == 's') {
+            TypeStatementBalance(statement);
+            continue;
+        }
         if (key != KeyEnter && key != ' ') {
             AlertTone();
             continue;
@@ -192,7 +199,9 @@ void Reconcile() {
             PresentScreen();
             SortItems(items, EntryOrder::YearItemDate, Where);
             ShowFirstItems(items);
-            if (MarkItems(items)) WriteMarks(items);
+            StatementBalanceLine statement = OpenBalanceLine();
+            if (MarkItems(items, statement)) WriteMarks(items);
+            CloseBalanceLine(statement);
         }
     }
     // Key state 0, so that F10 does not also end the program and the balance display

@@ -8,6 +8,8 @@ inline constexpr const char* QmxAccountFile = "qmxACCTS.DTA";
 inline constexpr const char* QmxExpenseFile = "qmxEXPEN.DTA";
 inline constexpr const char* QmxIntentFile = "qmxINTENT.DTA"; // a change to more than one file
 inline constexpr const char* QmxImportFile = "qmxIMPORT.DTA"; // qmximport's imported transactions
+inline constexpr const char* QmxEntryBackupFile =
+    "qmxENTRY.DTA~"; // the register before the last sort
 // In the current directory.
 inline constexpr const char* QmxSettingsFile = "qmxUSERS.DTA";
 // In the help directory.
@@ -15,6 +17,7 @@ inline constexpr const char* QmxHelpFile = "QMXHELP.DTA";
 
 // The files qmx keeps data in, which a name the user types never resolves to: the data files,
 // the settings (kept in the current directory, but a data directory may hold another program's
-// copy), the intent file and qmximport's record.
-inline constexpr const char* QmxFileNames[] = {QmxEntryFile,    QmxAccountFile, QmxExpenseFile,
-                                               QmxSettingsFile, QmxIntentFile,  QmxImportFile};
+// copy), the intent file, qmximport's record and the register as the last sort found it.
+inline constexpr const char* QmxFileNames[] = {QmxEntryFile,      QmxAccountFile, QmxExpenseFile,
+                                               QmxSettingsFile,   QmxIntentFile,  QmxImportFile,
+                                               QmxEntryBackupFile};

@@ -315,10 +315,20 @@ void CreateFileContents(const std::string& name, const void* bytes, size_t size)
     CommitBeside(name, false);
 }
 
-void CopyFileContents(const std::string& from, const std::string& to) {
+namespace {
+void CopyBeside(const std::string& from, const std::string& to, bool replace) {
     std::vector<uint8_t> bytes = ReadFileContents(from);
     WriteBeside(to, {{bytes.data(), bytes.size()}}, false, from);
-    CommitBeside(to, false);
+    CommitBeside(to, replace);
+}
+} // namespace
+
+void CopyFileContents(const std::string& from, const std::string& to) {
+    CopyBeside(from, to, false);
+}
+
+void BackUpFile(const std::string& from, const std::string& to) {
+    CopyBeside(from, to, true);
 }
 
 void RenameFile(const std::string& from, const std::string& to) {

@@ -90,6 +90,9 @@ std::string DirectoryLockHolder(const std::string& dosDir, bool process = true);
 // Creates to as a copy of from, the way CreateFileContents creates a file, with from's mode,
 // and its owner and group where permitted.
 void CopyFileContents(const std::string& from, const std::string& to);
+// The same copy, put in place of whatever file is under to: the one backup of from that
+// each new backup replaces. A link at to is replaced, never followed.
+void BackUpFile(const std::string& from, const std::string& to);
 
 // Renames a file; a target name that exists already is error 5, as on DOS.
 void RenameFile(const std::string& from, const std::string& to);

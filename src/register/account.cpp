@@ -76,6 +76,10 @@ void SaveAccountWhenChanged(const AccountRec& before) {
     if (std::memcmp(&before, &Account, sizeof Account) != 0) SaveAccount();
 }
 
+std::string NextCheckText() {
+    return RealToText(RealValue(Account.NextCheck), 0, 0).substr(0, 8);
+}
+
 void ShowAccountName() {
     FillBox(AccountNameRow, PanelLeft, 1, PanelWidth, PanelAttr, ' ');
     WriteCentred(AccountNameRow, PanelLeft, PanelLeft + PanelWidth - 1, PanelAttr,
@@ -85,22 +89,34 @@ void ShowAccountName() {
 void AccountsWindow() {
     LStr<37> name = Account.AccountName;
     Real6 balance = RunningBalance;
+    const std::string nextCheckBefore = NextCheckText();
+    LStr<8> nextCheck{};
+    nextCheck.Set(nextCheckBefore);
     OpenClassWindow(10, 41, 7, 40, EditColours, 2);
     SetWindowTitle("\xB5 Account \xC6");
     WriteAtPadded(2, 2, 10, name.Text());
     WriteAtPadded(11, 4, 10, "Balance " + FormatAmount(ScreenMoneyMask, RealValue(balance) / 100));
+    WriteAtPadded(8, 5, 10, "Next check " + nextCheck.Text());
+    constexpr int Fields = 3;
     int field = 1;
     int key = 0;
     do {
-        if (field == 1) {
+        switch (field) {
+        case 1:
             ShowPrompt("Account name, number, etc..", EditColours);
             EditField(name, 2, 2, 37, FieldExits, false, key);
-        } else {
+            break;
+        case 2:
             ShowPrompt("Account balance at this transaction (left balance box.)", EditColours);
             MoveCursor(1, 4);
             AmountField(balance, 19, key);
+            break;
+        default:
+            ShowPrompt("Number of the next check (the first of a new checkbook)", EditColours);
+            EditField(nextCheck, 19, 5, 8, FieldExits, false, key, true);
+            break;
         }
-        field = 3 - field;
+        field = key == EditKey::Up ? (field + Fields - 2) % Fields + 1 : field % Fields + 1;
     } while (key != EditKey::F10 && key != EditKey::Esc);
     if (key == EditKey::F10) {
         AccountRec before = Account;
@@ -108,6 +124,14 @@ void AccountsWindow() {
         AddToReal(Account.Balance, -difference);
         Account.AccountName = name;
         RunningBalance = balance;
+        // A number only walked through stays exactly as it was, whatever it held.
+        if (nextCheck.Text() != nextCheckBefore) {
+            TextReal number = TextToReal(nextCheck.Text());
+            if (nextCheck.Len == 0)
+                Account.NextCheck = ToReal6(0);
+            else if (number.ErrorPos == 0)
+                Account.NextCheck = ToReal6(number.Value);
+        }
         SaveAccountWhenChanged(before);
         ShowAccountName();
         KeyState = 0;

@@ -19,5 +19,8 @@ void SaveAccount();
 // not wait for the exit, which a crash or Ctrl-Break never reaches.
 void SaveAccountWhenChanged(const AccountRec& before);
 void ShowAccountName();
-// The F8 window: rename the account and set the balance at the current entry.
+// NextCheck as the Item of a new check shows it: whole, at most 8 characters.
+std::string NextCheckText();
+// The F8 window: rename the account, set the balance at the current entry and the number
+// of the next check.
 void AccountsWindow();

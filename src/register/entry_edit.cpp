@@ -23,7 +23,7 @@ std::string NewItemText(int key) {
     case 'S': return ServiceWord;
     case 'M': return MachineWord;
     case 'A': return AssignWord;
-    default: return RealToText(RealValue(Account.NextCheck), 0, 0).substr(0, 8);
+    default: return NextCheckText();
     }
 }
 

@@ -14,6 +14,10 @@ std::string EntryFileName() {
     return FileInDirectory(Settings.DataPath.Text(), QmxEntryFile);
 }
 
+std::string EntryBackupFileName() {
+    return FileInDirectory(Settings.DataPath.Text(), QmxEntryBackupFile);
+}
+
 void ReadEntry(int n) {
     ReadRecord(EntryFile, n, &EntryBuffer);
 }

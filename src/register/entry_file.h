@@ -18,6 +18,8 @@ extern int16_t CurrentEntry; // the entry under the cursor; -1 in an empty file
 extern EntryRec EntryBuffer;
 
 std::string EntryFileName();
+// The register as the last sort found it, kept beside the entry file.
+std::string EntryBackupFileName();
 void ReadEntry(int n);
 // Writes the entry buffer as record n and makes it reach the disk.
 void WriteEntry(int n);

@@ -84,19 +84,30 @@ void DeviceChoice() {
     } while (!EndsChoice(ReportKey));
 }
 
-// Refuses a disk report over one of qmx's own files, or with a DOS drive letter that names
-// nothing here, with nothing written; the dialog comes back after a key.
-bool RefusedFileName() {
-    std::string name = ReportFileName.Text();
-    if (ReportDevice != DiskDevice) return false;
+// Why a disk report cannot go under name, as the prompt line says it; empty when it can.
+std::string FileNameRefusal(const std::string& name) {
     bool drive = name.size() >= 2 && name[1] == ':' && std::isalpha(uint8_t(name[0]));
-    if (drive)
-        RefuseOnPrompt(name.substr(0, 2) +
-                       " names a DOS drive! Use a path without it. Press a key");
-    else if (IsQmxFile(name, SessionDataPath()))
-        RefuseOnPrompt(ShownText(name) + " is qmx's own file! Use another name. Press a key");
-    else
-        return false;
+    if (drive) return name.substr(0, 2) + " names a DOS drive! Use a path without it.";
+    if (IsQmxFile(name, SessionDataPath()))
+        return ShownText(name) + " is qmx's own file! Use another name.";
+    switch (LookAtReportName(name)) {
+    case ReportTarget::Directory: return ShownText(name) + " is a directory! Use a file name.";
+    case ReportTarget::NotAFile:
+        return ShownText(name) + " is a device or a pipe! Use a file name.";
+    case ReportTarget::Unreachable:
+        return ShownText(name) + " cannot be reached! Use another name.";
+    default: return "";
+    }
+}
+
+// Refuses a disk report over one of qmx's own files, over what is not a file, or with a DOS
+// drive letter that names nothing here, with nothing written; the dialog comes back after a
+// key.
+bool RefusedFileName() {
+    if (ReportDevice != DiskDevice) return false;
+    std::string refusal = FileNameRefusal(ReportFileName.Text());
+    if (refusal.empty()) return false;
+    RefuseOnPrompt(refusal + " Press a key");
     return true;
 }
 

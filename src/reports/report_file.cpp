@@ -51,6 +51,15 @@ bool IsQmxFile(const std::string& name, const std::string& dataDir) {
     return false;
 }
 
+ReportTarget LookAtReportName(const std::string& name) {
+    struct stat st;
+    if (OsCalls.Stat(HostPath(name).c_str(), &st) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? ReportTarget::Nothing
+                                                   : ReportTarget::Unreachable;
+    if (S_ISDIR(st.st_mode)) return ReportTarget::Directory;
+    return S_ISREG(st.st_mode) ? ReportTarget::File : ReportTarget::NotAFile;
+}
+
 bool OpenReportFile(ReportFile& f, const std::string& name, bool replace) {
     f = ReportFile{};
     f.Name = name;

@@ -25,6 +25,11 @@ struct ReportFile {
 // dataDir, however it is spelled: a report there would put text where records are read,
 // or be removed as a leftover at the next start.
 bool IsQmxFile(const std::string& name, const std::string& dataDir);
+// What a report's name reaches, looked at without opening it: a FIFO or a device is never
+// waited on, and a file that cannot be read may still be replaced.
+enum class ReportTarget { Nothing, File, Directory, NotAFile, Unreachable };
+ReportTarget LookAtReportName(const std::string& name);
+
 // Creates the new file beside name. False, with nothing created, when the system
 // refuses (no such directory, no access, name of a directory): the report then does
 // not run. replace: the user agreed to overwrite an existing file.

@@ -3,7 +3,6 @@
 
 #include "platform/host.h"
 #include "records/record_file.h"
-#include "records/run_error.h"
 #include "register/account.h"
 #include "reports/report_file.h"
 #include "reports/report_settings.h"
@@ -99,16 +98,32 @@ int ReadAnswerKey() {
     return key;
 }
 
+constexpr char NotReady[] = "Printer not ready. SPACE when ready or Esc to abort";
+
 void AskUntilPrinterReady() {
     if (!PrinterIsReady()) {
         do {
-            ShowPrompt("Printer not ready. SPACE when ready or Esc to abort", WarningColours);
+            ShowPrompt(NotReady, WarningColours);
             ReportKey = ReadAnswerKey();
         } while (!PrinterIsReady() && ReportKey != KeyEsc);
     }
     ShowPrompt("", RegisterColours);
     if (ReportKey == KeyEsc) ReportOk = false;
     ReportKey = 0;
+}
+
+// The job is whole in memory until the print service takes it: one that refuses it, or is
+// gone for a restart, is asked again as a printer that is not ready. False when the user
+// gave the job up with Esc.
+bool SubmitUntilTaken() {
+    while (!HostPrintJob(PrinterPort(), PrinterSpool)) {
+        ShowPrompt(NotReady, WarningColours);
+        if (ReadAnswerKey() == KeyEsc) {
+            ShowPrompt("", RegisterColours);
+            return false;
+        }
+    }
+    return true;
 }
 
 // The answer stays in ReportKey as typed: Esc leaves the report screen, "N" does not.
@@ -122,14 +137,12 @@ bool AgreeToOverwrite() {
     }
 }
 
-void CloseChannel(bool complete) {
+// False when a printed report's job was given up.
+bool CloseChannel(bool complete) {
+    bool taken = true;
     switch (OpenDevice) {
     case PrinterDevice:
-        if (!HostPrintJob(PrinterPort(), PrinterSpool)) {
-            PrinterSpool.clear();
-            OpenDevice = 0;
-            RunError(160, "print lpt" + std::to_string(PrinterPort()));
-        }
+        taken = SubmitUntilTaken();
         PrinterSpool.clear();
         break;
     case DiskDevice:
@@ -141,6 +154,7 @@ void CloseChannel(bool complete) {
     default: break;
     }
     OpenDevice = 0;
+    return taken;
 }
 } // namespace
 
@@ -154,9 +168,16 @@ void OpenReportOutput() {
     std::string fileName = ReportFileName.Text();
     if (ReportDevice == PrinterDevice) {
         AskUntilPrinterReady();
-    } else if (ReportDevice == DiskDevice && FileExists(fileName)) {
-        overwrite = AgreeToOverwrite();
-        ReportOk = overwrite;
+    } else if (ReportDevice == DiskDevice) {
+        // The dialog refused what is not a file; whatever stands there now, the channel
+        // cannot be opened on it.
+        ReportTarget target = LookAtReportName(fileName);
+        if (target == ReportTarget::File) {
+            overwrite = AgreeToOverwrite();
+            ReportOk = overwrite;
+        } else if (target != ReportTarget::Nothing) {
+            ReportOk = false;
+        }
     }
     if (!ReportOk) return;
     switch (ReportDevice) {
@@ -217,8 +238,13 @@ void ReportEnd() {
     if (OpenDevice == PrinterDevice) ReportText(FormFeed);
     bool onScreen = OpenDevice == ScreenDevice;
     // The file is in place and the job with the print service before the key wait, so
-    // a hang-up at the prompt loses nothing of the report.
-    CloseChannel(true);
+    // a hang-up at the prompt loses nothing of the report. A job given up brings the
+    // dialog back at once.
+    if (!CloseChannel(true)) {
+        ReportKey = 0;
+        ShowCursor();
+        return;
+    }
     ShowPrompt("Press SPACE bar to continue..", WarningColours);
     if (onScreen) {
         ReadScreenReportKey();

@@ -76,7 +76,7 @@ void OpenFieldTool(int code) {
 }
 
 void EditFieldChars(uint8_t& length, uint8_t* chars, int storage, int x, int y, int capacity,
-                    const KeySet& exits, bool upperCase, int& key) {
+                    const KeySet& exits, bool upperCase, int& key, bool digitsOnly) {
     capacity = std::clamp(capacity, 0, storage);
     int len = std::min(int(length), storage);
     auto from = [&](int pos) {
@@ -117,7 +117,8 @@ void EditFieldChars(uint8_t& length, uint8_t* chars, int storage, int x, int y, 
 
         // Code page 437's letters and signs above 127 are typed like the ASCII ones.
         if ((key >= 32 && key <= 126) || key >= 128) {
-            if (pos < capacity) {
+            bool typeable = !digitsOnly || (key >= '0' && key <= '9');
+            if (pos < capacity && typeable) {
                 PutText(std::string(1, char(key)));
                 if (pos == len) setLength(len + 1);
                 chars[pos++] = uint8_t(key);

@@ -60,12 +60,13 @@ void OpenFieldTool(int code);
 // characters wide (at most storage, the characters the text can hold). key holds the
 // code that ended the previous field on entry (Up puts the cursor at the end) and the
 // exit key on return; the text keeps every change, also on Esc. exits must hold Tab:
-// a field typed full ends by itself as if Tab had been pressed.
+// a field typed full ends by itself as if Tab had been pressed. A field of digits only
+// refuses every other character typed with a click.
 void EditFieldChars(uint8_t& length, uint8_t* chars, int storage, int x, int y, int capacity,
-                    const KeySet& exits, bool upperCase, int& key);
+                    const KeySet& exits, bool upperCase, int& key, bool digitsOnly = false);
 
 template <int N>
 void EditField(LStr<N>& text, int x, int y, int capacity, const KeySet& exits, bool upperCase,
-               int& key) {
-    EditFieldChars(text.Len, text.Chars, N, x, y, capacity, exits, upperCase, key);
+               int& key, bool digitsOnly = false) {
+    EditFieldChars(text.Len, text.Chars, N, x, y, capacity, exits, upperCase, key, digitsOnly);
 }

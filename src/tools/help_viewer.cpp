@@ -2,6 +2,7 @@
 #include "tools/help_viewer.h"
 
 #include "platform/files.h"
+#include "platform/host.h"
 #include "records/qmx_files.h"
 #include "records/record_file.h"
 #include "screen/desk.h"
@@ -61,8 +62,12 @@ void ShowHelp(int page) {
     std::string name = FileInDirectory(Settings.HelpPath.Text(), QmxHelpFile);
     RecordFile file;
     bool found = OpenHelpFile(file, name);
-    // An installed qmx started in any directory still has its pages.
+    // An installed qmx started in any directory still has its pages, and so does one run
+    // from where it was built, whose help file the build put beside it.
     if (!found && *InstalledHelpFile) found = OpenHelpFile(file, InstalledHelpFile);
+    std::string programDirectory = HostProgramDirectory();
+    if (!found && !programDirectory.empty())
+        found = OpenHelpFile(file, programDirectory + "/" + QmxHelpFile);
     if (!found) {
         ShowPrompt("Unable to find " + name + " press SPACE bar..", WarningColours);
     } else {

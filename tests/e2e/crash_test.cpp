@@ -76,7 +76,7 @@ std::string NewEntries(int count, int first) {
 std::string Scenario() {
     return NewEntries(12, 101) + "{Up}{Up}{Del}{Up}{Right}{Tab}{Tab}5{F10}" +
            "{F6}{Ins}food{Enter}home{Enter}Groceries{Enter}{F10}" + "{F2}{Enter}{Enter}{F10}" +
-           "{F9}" + "{F7}savings{F10}yyy" + NewEntries(4, 301) + "{F7}{Ctrl-Y}{F10}" +
+           "{F9}y" + "{F7}savings{F10}yyy" + NewEntries(4, 301) + "{F7}{Ctrl-Y}{F10}" +
            NewEntries(3, 401) + "{F10}";
 }
 

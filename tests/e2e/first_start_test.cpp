@@ -78,8 +78,9 @@ TEST_F(FirstStart, AsksForEachFileCreatesThemAndGivesTheTerminalBack) {
     EXPECT_FALSE(FileExistsAt(SettingsFile()));
 
     Qmx.SendKeys("y");
-    // Without a help file the title page is the notice that it is missing.
-    ASSERT_TRUE(Qmx.WaitForText("Unable to find QMXHELP.DTA press SPACE bar..")) << Qmx.Screen();
+    // The folder has no help file, but the build put one beside the program.
+    ASSERT_TRUE(Qmx.WaitForText("press SPACE bar to continue")) << Qmx.Screen();
+    EXPECT_NE(Qmx.Screen().find("q   m   x"), std::string::npos) << Qmx.Screen();
     Qmx.SendKeys(" ");
     ASSERT_TRUE(Qmx.WaitForText("Expense file does not exist.")) << Qmx.Screen();
     EXPECT_EQ(ReadFileBytes(SettingsFile()), DefaultSettingsBytes());

@@ -229,4 +229,15 @@ TEST(Install, TheManualPagesRenderWithoutWarnings) {
     EXPECT_NE(qmx.Out.find(std::string(QMX_INSTALL_PREFIX) + "/share/qmx/QMXHELP.DTA"),
               std::string::npos)
         << qmx.Out;
+    // qmxexport's names the rules file for its table where this build installs it.
+    ProgramResult qmxexport =
+        RunProgram({"env", "MANWIDTH=200", "man", "-l", std::string(QMX_MAN_DIR) + "/qmxexport.1"});
+    EXPECT_NE(qmxexport.Out.find(std::string(QMX_INSTALL_PREFIX) + "/share/qmx/qmx.csv.rules"),
+              std::string::npos)
+        << qmxexport.Out;
+    EXPECT_EQ(qmxexport.Out.find("PREFIX"), std::string::npos) << qmxexport.Out;
+    // qmx's points to qmximport's and lists the exit statuses the README lists.
+    EXPECT_NE(qmx.Out.find("qmximport(1)"), std::string::npos) << qmx.Out;
+    for (const char* status : {"129", "143", "152", "162", "203"})
+        EXPECT_NE(qmx.Out.find(status), std::string::npos) << status;
 }

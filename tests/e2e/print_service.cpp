@@ -204,6 +204,15 @@ void PrintService::SetPaper(const std::string& name, const std::string& paper) {
     Admin({"/usr/sbin/lpadmin", "-p", name, "-o", "PageSize=" + paper});
 }
 
+void PrintService::RefuseUser(const std::string& name, const std::string& user) {
+    Admin({"/usr/sbin/lpadmin", "-p", name, "-u", "deny:" + user});
+}
+
+// "allow:all" turns the queue's list of users off.
+void PrintService::AllowUsers(const std::string& name) {
+    Admin({"/usr/sbin/lpadmin", "-p", name, "-u", "allow:all"});
+}
+
 void PrintService::Disable(const std::string& name) {
     Admin({"/usr/sbin/cupsdisable", name});
 }

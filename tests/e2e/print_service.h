@@ -32,6 +32,10 @@ class PrintService {
     void AddPdfQueue(const std::string& name);
     // Sets the paper a driver queue prints on, by its driver's name of it ("Letter", "A4").
     void SetPaper(const std::string& name, const std::string& paper);
+    // Makes the queue refuse the jobs of user while it still accepts jobs and is not
+    // stopped, and lets every user print on it again.
+    void RefuseUser(const std::string& name, const std::string& user);
+    void AllowUsers(const std::string& name);
     // Stops or starts the queue, as cupsdisable and cupsenable do.
     void Disable(const std::string& name);
     void Enable(const std::string& name);

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 namespace {
@@ -57,6 +58,25 @@ void WriteLongPages(const std::string& dir) {
                                      .Cents = double(100 + i),
                                      .Code = "FOOD"}));
     WriteFile(dir + "/qmxENTRY.DTA", entries.data(), entries.size() * sizeof(EntryRec));
+}
+
+// A data directory whose totals report fills pages of 62 lines wider than a line of A4
+// holds at a text filter's usual spacing: the left margin of 20 that a predecessor's
+// settings can hold, and 60 definitions.
+void WriteWidePages(const std::string& dir) {
+    WriteData(dir, 62, 3, 6);
+    UserSettings settings = DefaultSettings();
+    settings.PageLength.Set(62);
+    settings.LeftMargin.Set(20);
+    WriteFile(dir + "/qmxUSERS.DTA", &settings, sizeof settings);
+    std::vector<ExpenseDef> defs(60);
+    defs[0].Definition.Set(" Undefined ");
+    for (size_t i = 1; i < defs.size(); ++i) {
+        defs[i].Family.Set("HOME");
+        defs[i].IdCode.Set(("C" + std::to_string(i)).c_str());
+        defs[i].Definition.Set(("Definition " + std::to_string(i)).c_str());
+    }
+    WriteFile(dir + "/qmxEXPEN.DTA", defs.data(), defs.size() * sizeof(ExpenseDef));
 }
 
 // What pdfinfo tells of the PDF a driver queue's job holds, behind its PJL header.
@@ -132,9 +152,12 @@ std::string Text(const std::vector<unsigned char>& bytes) {
 
 // qmx in the directory, on the register's new-entry line; with a print service, its
 // libcups reaches that service and nothing of the machine's printing setup.
-std::vector<std::string> Qmx(const std::string& dir, const PrintService* printing = nullptr) {
+// libcups names user as the one who prints, when one is given.
+std::vector<std::string> Qmx(const std::string& dir, const PrintService* printing = nullptr,
+                             const std::string& user = "") {
     std::vector<std::string> program = {"env", "-u", "PRINTER", "-u", "LPDEST", "HOME=" + dir};
     program.push_back("CUPS_SERVER=" + (printing ? printing->Server() : dir + "/no-cups.sock"));
+    if (!user.empty()) program.push_back("CUPS_USER=" + user);
     program.push_back(QMX_BINARY);
     return program;
 }
@@ -252,6 +275,32 @@ TEST(ReportSession, ADriverQueueGetsAPdfOfOneSheetPerReportPageOnLetterAndA4) {
     Finish(qmx);
 }
 
+// Lines of 85 characters wrap on A4 at the filter's 10 characters per inch, and a wrapped
+// page spills onto a second sheet: the job asks for the spacing its widest line needs.
+TEST(ReportSession, ADriverQueueFitsTheWidestLineOntoA4) {
+    PrintService printing;
+    printing.AddPdfQueue("lpt1");
+    printing.SetPaper("lpt1", "A4");
+    TempDir work;
+    WriteWidePages(work.Path);
+    TmuxSession qmx{Qmx(work.Path, &printing), work.Path};
+    StartOnTheRegister(qmx);
+    ASSERT_NO_FATAL_FAILURE(RunTotals(qmx, "d"));
+    std::string disk = Text(ReadFileBytes(work.Path + "/REPORT.TXT"));
+    std::vector<size_t> pages = PageLines(disk, "                                    Checking\r\n");
+    ASSERT_GE(pages.size(), 2u) << disk;
+    ASSERT_NE(disk.find(std::string(20, ' ') + "-----"), std::string::npos) << disk;
+    qmx.SendKeys(" ");
+    ASSERT_TRUE(qmx.WaitForText("press SPACE bar to change")) << qmx.Screen();
+    qmx.SendKeys("p{F10}");
+    ASSERT_TRUE(qmx.WaitForText("Press SPACE bar to continue..")) << qmx.Screen();
+    ASSERT_TRUE(printing.WaitForJobs("lpt1", 1)) << "no job reached the printer";
+    PdfInfo pdf = ReadPdfInfo(printing.Jobs("lpt1")[0], work.Path);
+    EXPECT_EQ(pdf.PaperSize, "A4") << pdf.Said;
+    EXPECT_EQ(pdf.Pages, int(pages.size())) << pdf.Said;
+    Finish(qmx);
+}
+
 TEST(ReportSession, ARawQueueGetsCodePage437NotUtf8) {
     PrintService printing;
     printing.AddQueue("lpt1");
@@ -270,24 +319,26 @@ TEST(ReportSession, ARawQueueGetsCodePage437NotUtf8) {
     Finish(qmx);
 }
 
-TEST(ReportSession, AStoppedQueueIsNotReadyUntilItIsEnabled) {
-    PrintService printing;
-    printing.AddQueue("lpt1");
-    printing.Disable("lpt1");
+namespace {
+// The totals of 1988 printed as user on lpt1, which takes no job at first: the question of a
+// printer that is not ready stays through a Space while it does not, and after letIn the job
+// arrives whole after the next Space.
+void PrintedOnceTheQueueTakesIt(PrintService& printing, const std::string& user,
+                                const std::function<void()>& letIn) {
     TempDir work;
     WriteData(work.Path);
-    TmuxSession qmx{Qmx(work.Path, &printing), work.Path};
+    TmuxSession qmx{Qmx(work.Path, &printing, user), work.Path};
     StartOnTheRegister(qmx);
     qmx.SendKeys("{F4}");
     ASSERT_TRUE(qmx.WaitForText("Report starting date  MM-DD-YY")) << qmx.Screen();
     qmx.SendKeys("010188{Enter}123188{Enter}{Enter}p{F10}");
     const std::string notReady = "Printer not ready. SPACE when ready or Esc to abort";
     ASSERT_TRUE(qmx.WaitForText(notReady)) << qmx.Screen();
-    // Space asks the queue again; still stopped, the question stays.
     qmx.SendKeys(" ");
     ASSERT_FALSE(qmx.WaitForText("Press SPACE bar to continue..", 1s)) << qmx.Screen();
     ASSERT_TRUE(qmx.WaitForText(notReady)) << qmx.Screen();
-    printing.Enable("lpt1");
+    EXPECT_TRUE(printing.Jobs("lpt1").empty());
+    letIn();
     qmx.SendKeys(" ");
     ASSERT_TRUE(qmx.WaitForText("Press SPACE bar to continue..")) << qmx.Screen();
     ASSERT_TRUE(printing.WaitForJobs("lpt1", 1)) << "no job reached the printer";
@@ -296,6 +347,24 @@ TEST(ReportSession, AStoppedQueueIsNotReadyUntilItIsEnabled) {
         expected += line + "\r\n";
     EXPECT_EQ(printing.Jobs("lpt1")[0], expected + "\f");
     Finish(qmx);
+}
+} // namespace
+
+// A stopped queue is not ready: the report does not start until it is enabled.
+TEST(ReportSession, AStoppedQueueIsNotReadyUntilItIsEnabled) {
+    PrintService printing;
+    printing.AddQueue("lpt1");
+    printing.Disable("lpt1");
+    PrintedOnceTheQueueTakesIt(printing, "", [&] { printing.Enable("lpt1"); });
+}
+
+// A queue that is ready but refuses the finished report's job, as one that does not let the
+// user print does: the job is offered again, and taken once the queue lets the user in.
+TEST(ReportSession, ARefusedJobIsTakenAfterSpace) {
+    PrintService printing;
+    printing.AddQueue("lpt1");
+    printing.RefuseUser("lpt1", "ann");
+    PrintedOnceTheQueueTakesIt(printing, "ann", [&] { printing.AllowUsers("lpt1"); });
 }
 
 TEST(ReportSession, PortOnePrintsOnTheDefaultQueueWhenThereIsNoLpt1) {

@@ -74,7 +74,7 @@ int RenameNoting(const char* from, const char* to) {
     return result;
 }
 
-enum class Step { Read, Create, Write, Sync, Close, Rename };
+enum class Step { Read, Backup, Create, Write, Sync, Close, Rename };
 
 struct Fault {
     const char* Name;
@@ -93,6 +93,9 @@ TEST_P(EntrySortFault, LeavesTheOldRegisterByteForByte) {
     std::unique_ptr<FileFault> fault;
     switch (c.At) {
     case Step::Read: OsCalls.PRead = FailFirstBlockRead; break;
+    case Step::Backup:
+        fault = std::make_unique<FileFault>(FileFault::Write, "qmxENTRY.DTA~.new", ENOSPC, 100);
+        break;
     case Step::Create:
         fault = std::make_unique<FileFault>(FileFault::Open, "qmxENTRY.DTA.new", EACCES);
         break;
@@ -110,20 +113,22 @@ TEST_P(EntrySortFault, LeavesTheOldRegisterByteForByte) {
         fault = std::make_unique<FileFault>(FileFault::Rename, "qmxENTRY.DTA.new", EXDEV);
         break;
     }
-    RunOutcome run = RunScript("{Up}{F9}");
+    RunOutcome run = RunScript("{Up}{F9}y");
     fault.reset();
     OsCalls = Real;
     ASSERT_TRUE(run.Ended);
     EXPECT_EQ(run.ExitCode, c.ExitCode) << run.Message;
     EXPECT_EQ(dir.Read("qmxENTRY.DTA"), before);
     EXPECT_FALSE(dir.Exists("qmxENTRY.DTA.new"));
+    EXPECT_FALSE(dir.Exists("qmxENTRY.DTA~.new"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     EntrySort, EntrySortFault,
-    ::testing::Values(Fault{"Read", Step::Read, 162}, Fault{"Create", Step::Create, 5},
-                      Fault{"WriteCutShort", Step::Write, 101}, Fault{"Sync", Step::Sync, 162},
-                      Fault{"Close", Step::Close, 162}, Fault{"Rename", Step::Rename, 5}),
+    ::testing::Values(Fault{"Read", Step::Read, 162}, Fault{"Backup", Step::Backup, 101},
+                      Fault{"Create", Step::Create, 5}, Fault{"WriteCutShort", Step::Write, 101},
+                      Fault{"Sync", Step::Sync, 162}, Fault{"Close", Step::Close, 162},
+                      Fault{"Rename", Step::Rename, 5}),
     [](const ::testing::TestParamInfo<Fault>& info) { return std::string(info.param.Name); });
 
 TEST(EntrySortFault, AFailureOnceTheNewFileHasTheNameLeavesTheNewRegisterWhole) {
@@ -133,7 +138,7 @@ TEST(EntrySortFault, AFailureOnceTheNewFileHasTheNameLeavesTheNewRegisterWhole) 
     StartNoting();
     OsCalls.Open = OpenNoting;
     OsCalls.Rename = RenameNoting;
-    RunOutcome run = RunScript("{Up}{F9}");
+    RunOutcome run = RunScript("{Up}{F9}y");
     OsCalls = Real;
     ASSERT_TRUE(run.Ended);
     EXPECT_EQ(run.ExitCode, 4) << run.Message;

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -52,7 +53,7 @@ TEST(EntrySort, DropsDeletedEntriesAndPutsTheRestInDateOrder) {
     WriteRegister(dir, TenEntries(), 0, 100000);
     Bytes account = dir.Read("qmxACCTS.DTA");
     // From the third entry from the end, whose running balance is not the book's.
-    RunOutcome run = RunScript("{Up}{Up}{Up}{F9}");
+    RunOutcome run = RunScript("{Up}{Up}{Up}{F9}y");
     ASSERT_FALSE(run.Ended) << run.Message;
     EXPECT_EQ(dir.Read("qmxENTRY.DTA"), EntryFileOf(TenEntriesSorted()));
     EXPECT_EQ(dir.Read("qmxACCTS.DTA"), account);
@@ -68,7 +69,7 @@ TEST(EntrySort, TheSortedFileIsTheOpenRegister) {
     WriteRegister(dir, TenEntries(), 0, 100000);
     // After the sort: Up walks the sorted entries, Down twice reaches the new-entry line
     // below the seventh, where a deposit of 1.00 becomes the eighth record.
-    RunOutcome run = RunScript("{Up}{F9}{Up}{Up}{Down}{Down}{Down}d{Tab}{Tab}100{F10}");
+    RunOutcome run = RunScript("{Up}{F9}y{Up}{Up}{Down}{Down}{Down}d{Tab}{Tab}100{F10}");
     ASSERT_FALSE(run.Ended) << run.Message;
     std::vector<EntryRec> entries = ReadEntries(dir);
     ASSERT_EQ(entries.size(), 8u);
@@ -106,6 +107,8 @@ TEST(EntrySort, ASortedRegisterStaysByteForByte) {
     RunOutcome run = RunScript("{Up}{F9}");
     ASSERT_FALSE(run.Ended) << run.Message;
     EXPECT_EQ(dir.Read("qmxENTRY.DTA"), before);
+    // No deleted entries, no question; the backup is written all the same.
+    EXPECT_EQ(dir.Read("qmxENTRY.DTA~"), before);
 }
 
 TEST(EntrySort, EveryEntryDeletedLeavesAnEmptyRegisterOnTheNewEntryLine) {
@@ -114,7 +117,7 @@ TEST(EntrySort, EveryEntryDeletedLeavesAnEmptyRegisterOnTheNewEntryLine) {
                   {MakeEntry({.Item = "*1", .Date = "01-01-26", .Cents = 100}),
                    MakeEntry({.Item = "*2", .Date = "01-02-26", .Cents = 200})},
                   0, 5000);
-    RunOutcome run = RunScript("{Up}{F9}");
+    RunOutcome run = RunScript("{Up}{F9}y");
     ASSERT_FALSE(run.Ended) << run.Message;
     EXPECT_TRUE(dir.Read("qmxENTRY.DTA").empty());
     for (int row = 2; row <= 15; ++row)
@@ -133,13 +136,92 @@ TEST(EntrySort, EveryEntryDeletedThenANewOneIsTheFirstRecord) {
                   {MakeEntry({.Item = "*1", .Date = "01-01-26", .Cents = 100}),
                    MakeEntry({.Item = "*2", .Date = "01-02-26", .Cents = 200})},
                   0, 5000);
-    RunOutcome run = RunScript("{Up}{F9}{Up}d{Tab}{Tab}100{F10}");
+    RunOutcome run = RunScript("{Up}{F9}y{Up}d{Tab}{Tab}100{F10}");
     ASSERT_FALSE(run.Ended) << run.Message;
     std::vector<EntryRec> entries = ReadEntries(dir);
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].Item.Text(), "Deposit ");
     EXPECT_EQ(AlertTones(), 1); // Up on the empty register
     EXPECT_EQ(ItemOnLine(2), "Deposit ");
+}
+
+struct Question {
+    const char* Name;
+    std::vector<EntryRec> Entries;
+    const char* Prompt;
+};
+
+class SortQuestion : public ::testing::TestWithParam<Question> {};
+
+// Deleted entries go for good: the sort says how many before it reads on.
+TEST_P(SortQuestion, CountsTheDeletedEntriesBeforeAnythingChanges) {
+    const Question& c = GetParam();
+    TempDir dir;
+    WriteRegister(dir, c.Entries);
+    Bytes before = dir.Read("qmxENTRY.DTA");
+    RunOutcome run = RunScript("{Up}{F9}");
+    ASSERT_FALSE(run.Ended) << run.Message;
+    EXPECT_NE(ScreenRow(25).find(c.Prompt), std::string::npos) << ScreenRow(25);
+    EXPECT_EQ(dir.Read("qmxENTRY.DTA"), before);
+    EXPECT_FALSE(dir.Exists("qmxENTRY.DTA~"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EntrySort, SortQuestion,
+    ::testing::Values(Question{"Three", TenEntries(),
+                               "The sort removes 3 deleted entries for good. Sort? Y/N"},
+                      Question{"One",
+                               {MakeEntry({.Item = "2", .Date = "01-02-26", .Cents = 100}),
+                                MakeEntry({.Item = "*1", .Date = "01-01-26", .Cents = 100})},
+                               "The sort removes 1 deleted entry for good. Sort? Y/N"}),
+    [](const ::testing::TestParamInfo<Question>& info) { return std::string(info.param.Name); });
+
+class SortDeclined : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(SortDeclined, LeavesTheRegisterAsItWas) {
+    TempDir dir;
+    WriteRegister(dir, TenEntries(), 0, 100000);
+    Bytes before = dir.Read("qmxENTRY.DTA");
+    // Keys of no answer first: a letter and an extended key.
+    RunOutcome run = RunScript(std::string("{Up}{F9}x{F1}") + GetParam());
+    ASSERT_FALSE(run.Ended) << run.Message;
+    EXPECT_EQ(dir.Read("qmxENTRY.DTA"), before);
+    EXPECT_FALSE(dir.Exists("qmxENTRY.DTA~"));
+    EXPECT_EQ(ScreenText(CursorRow, 3, 8), "12      "); // still on the last entry
+    EXPECT_NE(ScreenRow(25).find("Function key or arrows"), std::string::npos) << ScreenRow(25);
+    EXPECT_EQ(AlertTones(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(EntrySort, SortDeclined, ::testing::Values("n", "N", "{Esc}"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param[0] == 'n'   ? "LowerN"
+                                                : info.param[0] == 'N' ? "UpperN"
+                                                                       : "Esc");
+                         });
+
+// The register as it was, partial record included, stays beside the sorted one as
+// qmxENTRY.DTA~, as private as the register; what stood under that name before (here a
+// planted link) is replaced, never written through.
+TEST(EntrySort, KeepsTheRegisterAsItWasBesideTheSortedOne) {
+    TempDir dir;
+    WriteRegister(dir, TenEntries(), 0, 100000);
+    Bytes before = dir.Read("qmxENTRY.DTA");
+    before.insert(before.end(), {1, 2, 3, 4, 5});
+    dir.Write("qmxENTRY.DTA", before);
+    ASSERT_EQ(chmod("qmxENTRY.DTA", 0600), 0);
+    dir.Write("victim.txt", Bytes(4, 'v'));
+    ASSERT_EQ(symlink("victim.txt", "qmxENTRY.DTA~"), 0);
+    RunOutcome run = RunScript("{Up}{F9}Y");
+    ASSERT_FALSE(run.Ended) << run.Message;
+    Bytes sorted = EntryFileOf(TenEntriesSorted());
+    sorted.insert(sorted.end(), {1, 2, 3, 4, 5});
+    EXPECT_EQ(dir.Read("qmxENTRY.DTA"), sorted);
+    struct stat st;
+    ASSERT_EQ(lstat("qmxENTRY.DTA~", &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(dir.Read("qmxENTRY.DTA~"), before);
+    EXPECT_EQ(dir.Read("victim.txt"), Bytes(4, 'v'));
 }
 
 // Fifty records, in reverse order, ask for 4,900 bytes of free memory.
@@ -174,7 +256,7 @@ TEST(EntrySort, JustEnoughFreeMemorySorts) {
     TempDir dir;
     WriteRegister(dir, FiftyEntries());
     ScriptFreeMemory = 50 * 98;
-    RunOutcome run = RunScript("{Up}{F9}");
+    RunOutcome run = RunScript("{Up}{F9}y");
     ASSERT_FALSE(run.Ended) << run.Message;
     std::vector<EntryRec> entries = ReadEntries(dir);
     ASSERT_EQ(entries.size(), 28u);

@@ -1,6 +1,7 @@
 // The installed copy of the help file: shown when the help directory of the settings holds
-// none, and only then.
+// none, and only then; and the copy beside the program, when neither has one.
 #include "app/qmx.h"
+#include "platform/scripted_host.h"
 #include "screen/desk.h"
 #include "settings/settings.h"
 #include "support/scripted_run.h"
@@ -18,6 +19,13 @@ namespace {
 Bytes BuiltHelp() {
     std::ifstream in(BuiltHelpFile, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The help file with a title page that no longer adds up: qmx shows its credit instead.
+Bytes EditedHelp() {
+    Bytes edited = BuiltHelp();
+    edited[TitlePage * HelpPageBytes + 4 * 80 + 40] ^= 1;
+    return edited;
 }
 
 // Standard files whose settings name HELP\ as the help directory, and qmx started on them
@@ -45,10 +53,8 @@ TEST(InstalledHelp, ShownWhenTheHelpDirectoryHasNone) {
 
 TEST(InstalledHelp, TheHelpDirectoryComesFirst) {
     TempDir dir;
-    Bytes edited = BuiltHelp();
-    edited[TitlePage * HelpPageBytes + 4 * 80 + 40] ^= 1; // the title page no longer adds up
     std::filesystem::create_directory("help");
-    dir.Write("help/QMXHELP.DTA", edited);
+    dir.Write("help/QMXHELP.DTA", EditedHelp());
     std::string screen = TitlePageWith(dir, BuiltHelpFile);
     EXPECT_NE(screen.find("qmx, a checkbook manager for the terminal"), std::string::npos)
         << screen;
@@ -59,5 +65,28 @@ TEST(InstalledHelp, WithNeitherFileTheNoticeNamesTheHelpDirectory) {
     std::string missing = dir.Path() + "/nowhere/QMXHELP.DTA";
     std::string screen = TitlePageWith(dir, missing.c_str());
     EXPECT_NE(screen.find("Unable to find HELP\\QMXHELP.DTA press SPACE bar.."), std::string::npos)
+        << screen;
+}
+
+// A qmx run where it was built finds the help file the build put beside it, after the help
+// directory of the settings and the installed copy.
+TEST(InstalledHelp, BesideTheProgramWhenNeitherHasOne) {
+    TempDir dir;
+    std::filesystem::create_directory("build");
+    dir.Write("build/QMXHELP.DTA", BuiltHelp());
+    ScriptProgramDirectory = dir.Path() + "/build";
+    std::string missing = dir.Path() + "/nowhere/QMXHELP.DTA";
+    std::string screen = TitlePageWith(dir, missing.c_str());
+    EXPECT_NE(screen.find("q   m   x"), std::string::npos) << screen;
+}
+
+TEST(InstalledHelp, TheInstalledCopyComesBeforeTheOneBesideTheProgram) {
+    TempDir dir;
+    std::filesystem::create_directory("build");
+    dir.Write("build/QMXHELP.DTA", EditedHelp());
+    ScriptProgramDirectory = dir.Path() + "/build";
+    std::string screen = TitlePageWith(dir, BuiltHelpFile);
+    EXPECT_NE(screen.find("q   m   x"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("qmx, a checkbook manager for the terminal"), std::string::npos)
         << screen;
 }

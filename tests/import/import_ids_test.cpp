@@ -37,6 +37,27 @@ TEST(ImportIds, TheRecordReadsBackAsWritten) {
     EXPECT_EQ(ParseImportRecord(text, "qmxIMPORT.DTA"), record);
 }
 
+// The closing balance of the last statement that gave one, with its day or without; a record
+// written before closing balances were kept reads as one without.
+TEST(ImportIds, TheClosingBalanceReadsBackAsWritten) {
+    ImportRecord record;
+    record.Accounts.push_back({"K", {{"FIT 1", {2026, 3, 14}, -5000}}});
+    record.LastClosing = StatementBalance{-123456, PostedDay{2026, 11, 30}};
+    std::string text = ImportRecordText(record);
+    EXPECT_EQ(text, "qmximport 1\n"
+                    "closing -123456 2026-11-30\n"
+                    "account K\n"
+                    "2026-03-14 -5000 FIT%201\n");
+    EXPECT_EQ(ParseImportRecord(text, "qmxIMPORT.DTA"), record);
+    record.LastClosing = StatementBalance{7, std::nullopt};
+    EXPECT_EQ(ImportRecordText(record),
+              "qmximport 1\nclosing 7\naccount K\n2026-03-14 -5000 FIT%201\n");
+    EXPECT_EQ(ParseImportRecord(ImportRecordText(record), "qmxIMPORT.DTA"), record);
+    EXPECT_FALSE(
+        ParseImportRecord("qmximport 1\naccount K\n2026-03-14 -5000 FIT%201\n", "qmxIMPORT.DTA")
+            .LastClosing);
+}
+
 TEST(ImportIds, AFolderWithoutImportsHasAnEmptyRecord) {
     TempDir dir;
     EXPECT_EQ(ReadImportRecord(""), ImportRecord{});
@@ -65,6 +86,10 @@ TEST(ImportIds, ADamagedRecordIsNamedByItsLine) {
         {"qmximport 1\naccount\n2026-03-14 -5 %ZZ\n", "line 3 is not a day"},
         {"qmximport 1\naccount\n26-03-14 -5 x\n", "line 3 is not a day"},
         {"qmximport 1\naccount\n\n", "line 3 is not a day"},
+        {"qmximport 1\nclosing 1.50\n", "line 2 is not a closing balance"},
+        {"qmximport 1\nclosing 150 2026-02-30\n", "line 2 is not a closing balance"},
+        {"qmximport 1\nclosing 150 \n", "line 2 is not a closing balance"},
+        {"qmximport 1\nclosing 150\naccount\nclosing 7\n", "line 4 is a second closing balance"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Text);

@@ -128,8 +128,9 @@ TEST(QmxImport, AStatementIsImportedOnceAndTheTableTellsWhatBecameOfIt) {
         Bytes b = dir.Read("qmxIMPORT.DTA");
         return std::string(b.begin(), b.end());
     }();
-    EXPECT_TRUE(record.starts_with("qmximport 1\naccount 121000248/5551234\n"
-                                   "2026-03-16 -12345 F1\n"))
+    // The statement's closing balance stays in the record, for qmx's reconciliation.
+    EXPECT_TRUE(record.starts_with("qmximport 1\nclosing 220645 2026-03-31\n"
+                                   "account 121000248/5551234\n2026-03-16 -12345 F1\n"))
         << record;
 
     // The same statement again, and one that overlaps it, change nothing more.
@@ -142,6 +143,34 @@ TEST(QmxImport, AStatementIsImportedOnceAndTheTableTellsWhatBecameOfIt) {
               std::string::npos)
         << again.Out;
     EXPECT_EQ(Snapshot(dir), before);
+}
+
+// The record keeps the closing balance of the last statement that gave one: a statement of
+// nothing new but its balance changes that alone, and a CSV, which gives none, leaves it.
+TEST(QmxImport, TheLastClosingBalanceIsRecorded) {
+    TempDir dir;
+    WriteFolder(dir);
+    WriteText(dir, "march.ofx", Ofx(March, "2206.45"));
+    ASSERT_EQ(Import(dir, {"march.ofx"}).ExitCode, 0);
+    std::map<std::string, Bytes> before = Snapshot(dir);
+    WriteText(dir, "later.ofx", Ofx({March[0]}, "2200.00"));
+    ProgramResult later = Import(dir, {"later.ofx"});
+    ASSERT_EQ(later.ExitCode, 0) << later.Err;
+    std::map<std::string, Bytes> after = Snapshot(dir);
+    EXPECT_EQ(after["qmxENTRY.DTA"], before["qmxENTRY.DTA"]);
+    EXPECT_EQ(after["qmxACCTS.DTA"], before["qmxACCTS.DTA"]);
+    ImportRecord record = ReadImportRecord(dir.Path());
+    ASSERT_TRUE(record.LastClosing);
+    EXPECT_EQ(*record.LastClosing, (StatementBalance{220000, PostedDay{2026, 3, 31}}));
+
+    WriteText(dir, "bank.csv", "03/20/2026,Interest,1.00\n");
+    WriteText(dir, "bank.toml",
+              "[csv]\ndate = 1\ndate-format = \"%m/%d/%Y\"\ndescription = 2\namount = 3\n");
+    ASSERT_EQ(Import(dir, {"--rules", "bank.toml", "bank.csv", "--account-ok"}).ExitCode, 0);
+    record = ReadImportRecord(dir.Path());
+    ASSERT_TRUE(record.LastClosing);
+    EXPECT_EQ(record.LastClosing->Cents, 220000);
+    EXPECT_EQ(ReadEntries(dir).size(), 7u);
 }
 
 TEST(QmxImport, ADryRunPrintsTheSameTableAndWritesNothing) {
@@ -214,7 +243,8 @@ TEST(QmxImport, TheChangeACrashLeftIsSettledFirst) {
               100000 - 12345 + 150000 - 4000 + 777 - 4510 - 8000 - 500);
     Bytes record = dir.Read("qmxIMPORT.DTA");
     EXPECT_TRUE(std::string(record.begin(), record.end())
-                    .starts_with("qmximport 1\naccount 121000248/5551234\n2026-03-02 777 F0\n"
+                    .starts_with("qmximport 1\nclosing 220645 2026-03-31\n"
+                                 "account 121000248/5551234\n2026-03-02 777 F0\n"
                                  "2026-03-16 -12345 F1\n"));
 }
 

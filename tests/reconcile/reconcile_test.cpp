@@ -82,6 +82,94 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.Name);
     });
 
+// The statement's own balance on the bottom line of the register window's frame: from the
+// closing balance qmximport recorded, or typed with S; it follows every mark.
+std::string FrameLine() {
+    return ScreenText(16, 2, 78);
+}
+
+struct BankBalanceStep {
+    const char* Name;
+    const char* Record; // qmxIMPORT.DTA; none when null
+    const char* Keys;
+    const char* Line; // as the frame's bottom line shows it
+};
+
+class BankBalance : public ::testing::TestWithParam<BankBalanceStep> {};
+
+TEST_P(BankBalance, IsShownBesideTheLeftBox) {
+    const BankBalanceStep& c = GetParam();
+    TempDir dir;
+    WriteStatementExample(dir);
+    if (c.Record) dir.Write("qmxIMPORT.DTA", Bytes(c.Record, c.Record + std::strlen(c.Record)));
+    Bytes before = dir.Read("qmxENTRY.DTA");
+    RunOutcome run = RunScript(std::string("{Up}{F2}") + c.Keys);
+    ASSERT_FALSE(run.Ended) << run.Message;
+    EXPECT_NE(FrameLine().find(c.Line), std::string::npos) << FrameLine();
+    // Centred on the rule, whose ends stay.
+    EXPECT_EQ(FrameLine().front(), '\xC4');
+    EXPECT_EQ(FrameLine().back(), '\xC4');
+    EXPECT_TRUE(PromptReads(MarkingPrompt)) << ScreenRow(25);
+    EXPECT_EQ(AlertTones(), 0);
+    EXPECT_EQ(dir.Read("qmxENTRY.DTA"), before);
+}
+
+const char* const Imported = "qmximport 1\nclosing 95000 2026-03-31\naccount\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Reconcile, BankBalance,
+    ::testing::Values(
+        BankBalanceStep{"Imported", Imported, "",
+                        " Statement of 03-31-26: 950.00, 100.00 less than the left box "},
+        BankBalanceStep{"InStepOnceTheCheckIsMarked", Imported, "{Enter}",
+                        " Statement of 03-31-26: 950.00, in step "},
+        BankBalanceStep{"OffAgainWhenItIsNot", Imported, "{Enter}{Up} ",
+                        " Statement of 03-31-26: 950.00, 100.00 less than the left box "},
+        BankBalanceStep{"MoreThanTheLeftBox", "qmximport 1\nclosing 110000\naccount\n", "",
+                        " Statement: 1,100.00, 50.00 more than the left box "},
+        BankBalanceStep{"NoneRecorded", nullptr, "", " S types the statement's balance "},
+        BankBalanceStep{"ARecordOfBeforeClosingBalances", "qmximport 1\naccount\n", "",
+                        " S types the statement's balance "},
+        BankBalanceStep{"ADamagedRecord", "qmximport 1\nclosing x\n", "",
+                        " S types the statement's balance "},
+        BankBalanceStep{"Typed", nullptr, "s95000{Enter}", " Statement: 950.00, 100.00 less "},
+        BankBalanceStep{"TypedThenMarked", nullptr, "S95000{Tab}{Enter}",
+                        " Statement: 950.00, in step "},
+        BankBalanceStep{"TypedOverTheImported", Imported, "s105000{Up}{F10}",
+                        " Statement: 1,050.00, in step "},
+        BankBalanceStep{"EscLeavesItAsItWas", Imported, "s1{Esc}",
+                        " Statement of 03-31-26: 950.00, 100.00 less than the left box "},
+        BankBalanceStep{"NoDigitsLeaveItAsItWas", Imported, "s{Enter}",
+                        " Statement of 03-31-26: 950.00, 100.00 less than the left box "}),
+    [](const ::testing::TestParamInfo<BankBalanceStep>& info) {
+        return std::string(info.param.Name);
+    });
+
+// The field of S stands on the prompt line, which it gives back.
+TEST(Reconcile, TheStatementBalanceIsTypedOnThePromptLine) {
+    TempDir dir;
+    WriteStatementExample(dir);
+    RunOutcome run = RunScript("{Up}{F2}s95");
+    ASSERT_FALSE(run.Ended) << run.Message;
+    EXPECT_NE(ScreenRow(25).find("Statement balance       0.95  Enter keeps it, Esc leaves it"),
+              std::string::npos)
+        << ScreenRow(25);
+    EXPECT_EQ(CursorRow, 25);
+    run = RunScript("{Up}{F2}s95{Esc}");
+    EXPECT_TRUE(PromptReads(MarkingPrompt)) << ScreenRow(25);
+}
+
+// Leaving gives the frame its rule back.
+TEST(Reconcile, TheFrameIsWholeAgainAfterwards) {
+    for (const char* leave : {"{Esc}", "{F10}"}) {
+        TempDir dir;
+        WriteStatementExample(dir);
+        RunOutcome run = RunScript(std::string("{Up}{F2}") + leave);
+        ASSERT_FALSE(run.Ended) << run.Message;
+        EXPECT_EQ(FrameLine(), std::string(78, '\xC4')) << leave;
+    }
+}
+
 // Outstanding, cleared, deleted and assign entries of three years around 2000.
 std::vector<EntryRec> MixedRegister() {
     // Its cleared field was never reached.

@@ -104,6 +104,7 @@ TEST(DataFiles, TheStartRemovesLeftoverNewFilesOfItsOwnNames) {
     ASSERT_EQ(symlink("../victim.txt", "data/qmxENTRY.DTA.new"), 0);
     dir.Write("data/QMXEXPEN.DTA.NEW", Bytes(3, 1));
     dir.Write("data/qmxintent.dta.new", Bytes(3, 2));
+    dir.Write("data/qmxENTRY.DTA~.new", Bytes(3, 5));
     dir.Write("qmxUSERS.DTA.new", Bytes(3, 3));
     fs::create_directory("data/qmxACCTS.DTA.new");
     dir.Write("data/notes.new", Bytes(3, 4));
@@ -118,6 +119,7 @@ TEST(DataFiles, TheStartRemovesLeftoverNewFilesOfItsOwnNames) {
     EXPECT_FALSE(fs::exists(fs::symlink_status("data/qmxENTRY.DTA.new")));
     EXPECT_FALSE(dir.Exists("data/QMXEXPEN.DTA.NEW"));
     EXPECT_FALSE(dir.Exists("data/qmxintent.dta.new"));
+    EXPECT_FALSE(dir.Exists("data/qmxENTRY.DTA~.new"));
     EXPECT_FALSE(dir.Exists("qmxUSERS.DTA.new"));
     EXPECT_EQ(dir.Read("victim.txt"), Bytes(5, 'v'));
     EXPECT_TRUE(fs::is_directory("data/qmxACCTS.DTA.new"));

@@ -442,6 +442,64 @@ INSTANTIATE_TEST_SUITE_P(
                       BalanceCase{"WideTakenBack", 123456789, "{Tab}{Bksp}", 12345678}),
     [](const ::testing::TestParamInfo<BalanceCase>& info) { return info.param.Name; });
 
+struct NextCheckCase {
+    const char* Name;
+    double NextCheck; // in the account file first
+    const char* Keys; // after F8 on the new-entry line
+    double Stored;
+    const char* Prompt; // where the window waits, when it does
+};
+
+class AccountsWindowNextCheck : public ::testing::TestWithParam<NextCheckCase> {};
+
+// The third field sets the number the next check gets: digits only, with the field rules.
+TEST_P(AccountsWindowNextCheck, SetsTheNumberOfTheNextCheck) {
+    const NextCheckCase& c = GetParam();
+    TempDir dir;
+    WriteRegister(dir, {MakeEntry({.Item = "Deposit ", .Cents = 50000})}, c.NextCheck);
+    RunOutcome run = RunScript(std::string("{F8}") + c.Keys);
+    ASSERT_FALSE(run.Ended) << run.Message;
+    EXPECT_EQ(RealValue(ReadAccount(dir).NextCheck), c.Stored);
+    if (*c.Prompt) {
+        EXPECT_NE(ScreenRow(25).find(c.Prompt), std::string::npos) << ScreenRow(25);
+    }
+}
+
+constexpr const char* NextCheckPrompt = "Number of the next check (the first of a new checkbook)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Register, AccountsWindowNextCheck,
+    ::testing::Values(NextCheckCase{"Typed", 0, "{Tab}{Tab}{Ctrl-Y}1001{F10}", 1001, ""},
+                      NextCheckCase{"TypedOver", 517, "{Tab}{Tab}9{F10}", 917, ""},
+                      NextCheckCase{"OnlyDigits", 0, "{Tab}{Tab}{Ctrl-Y}1a0-01{F10}", 1001, ""},
+                      NextCheckCase{"Emptied", 517, "{Tab}{Tab}{Ctrl-Y}{F10}", 0, ""},
+                      NextCheckCase{"WalkedThroughStaysExact", 1001.5, "{Tab}{Tab}{Tab}{F10}",
+                                    1001.5, ""},
+                      NextCheckCase{"EscKeepsIt", 517, "{Tab}{Tab}{Ctrl-Y}1{Esc}", 517, ""},
+                      NextCheckCase{"ShownInTheField", 517, "{Tab}{Tab}", 517, NextCheckPrompt},
+                      NextCheckCase{"UpGoesBackToTheBalance", 517, "{Tab}{Tab}{Up}", 517,
+                                    "Account balance at this transaction"},
+                      NextCheckCase{"DownWrapsToTheName", 517, "{Tab}{Tab}{Down}", 517,
+                                    "Account name, number, etc.."},
+                      NextCheckCase{"TypedFullMovesOn", 0, "{Tab}{Tab}{Ctrl-Y}12345678", 0,
+                                    "Account name, number, etc.."}),
+    [](const ::testing::TestParamInfo<NextCheckCase>& info) { return info.param.Name; });
+
+// The number set is the one the next check entry starts with, and it counts on from there.
+TEST(Register, TheNextCheckSetInTheAccountsWindowNumbersTheNewCheck) {
+    TempDir dir;
+    WriteRegister(dir, {MakeEntry({.Item = "Deposit ", .Cents = 50000})}, 0);
+    RunOutcome run = RunScript("{F8}");
+    ASSERT_FALSE(run.Ended) << run.Message;
+    EXPECT_EQ(ScreenText(15, 49, 14), "Next check 0  "); // below the balance
+    run = RunScript("{F8}{Tab}{Tab}{Ctrl-Y}3001{F10}c");
+    ASSERT_FALSE(run.Ended) << run.Message;
+    EXPECT_EQ(ScreenText(CursorRow, 3, 8), "3001    ");
+    run = RunScript("{F8}{F10}c{F10}");
+    ASSERT_FALSE(run.Ended) << run.Message;
+    EXPECT_EQ(RealValue(ReadAccount(dir).NextCheck), 3002);
+}
+
 // Random key sequences over a small register: whatever the keys, the book balance on disk
 // stays the sum of the entries' effects, and on a walk the running balance keeps its
 // invariant. The sequences leave out F8, which sets the balance by hand.

@@ -121,7 +121,7 @@ const Scenario Scenarios[] = {
      false,
      {}},
     {"ReconcileMarks", MixedEntries, "{Up}{F2}{Enter}{Enter}{F10}{F10}", "", false, {}},
-    {"EntrySort", MixedEntries, "{Up}{F9}{F10}", "", false, {}},
+    {"EntrySort", MixedEntries, "{Up}{F9}y{F10}", "", false, {}},
     {"SetupOntoANewFolder", SecondFolder, "{F7}savings{F10}yyy{F10}", "yyyyy{F10}", false, {}},
     {"TotalsReportToDisk",
      TwoEntries,

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
+#include <sys/stat.h>
 
 namespace {
 // Where each field puts the cursor: the dialog's interior starts at screen column 28,
@@ -248,6 +249,7 @@ struct OwnFileCase {
     const char* DataPath; // where the data files are
     const char* FileName; // typed for the report
     bool Refused;
+    const char* Why = " is qmx's own file! Use another name.";
 };
 
 // Every file below the directory, with its bytes.
@@ -265,7 +267,9 @@ class ReportOwnFile : public testing::TestWithParam<OwnFileCase> {};
 } // namespace
 
 // A report under the name of one of qmx's own files would put text where records are
-// read; it is judged by the file the name reaches, not by its spelling.
+// read; it is judged by the file the name reaches, not by its spelling. A name that reaches
+// no file the report could take (a directory, a FIFO, a device) is refused with the reason,
+// and never opened or waited on.
 TEST_P(ReportOwnFile, IsRefusedWithNothingWritten) {
     const OwnFileCase& c = GetParam();
     TempDir dir;
@@ -280,6 +284,8 @@ TEST_P(ReportOwnFile, IsRefusedWithNothingWritten) {
         dir.Write("qmxUSERS.DTA", BytesOf(s));
     }
     std::filesystem::create_symlink(data + "qmxENTRY.DTA", dir.Path() + "/alias.txt");
+    std::filesystem::create_directory(dir.Path() + "/reports");
+    ASSERT_EQ(mkfifo((dir.Path() + "/pipe").c_str(), 0600), 0);
     std::map<std::string, Bytes> before = FilesBelow(dir);
     const std::string keys =
         std::string("{F4}{Tab}{Tab}{Tab}d{Enter}{Ctrl-Y}") + c.FileName + "{F10}";
@@ -289,8 +295,7 @@ TEST_P(ReportOwnFile, IsRefusedWithNothingWritten) {
         EXPECT_NE(FilesBelow(dir), before);
         return;
     }
-    EXPECT_EQ(Prompt(),
-              std::string(c.FileName) + " is qmx's own file! Use another name. Press a key");
+    EXPECT_EQ(Prompt(), std::string(c.FileName) + c.Why + " Press a key");
     EXPECT_EQ(FilesBelow(dir), before);
     // Again with a key for the message; the dialog keeps its field from one run to the next.
     ReportField = 1;
@@ -311,10 +316,14 @@ INSTANTIATE_TEST_SUITE_P(
         OwnFileCase{"TheSettings", "", "qmxusers.dta", true},
         OwnFileCase{"TheIntentFileNotThereYet", "", "qmxintent.dta", true},
         OwnFileCase{"TheNewFileOfARegisterBeingWritten", "", "qmxENTRY.DTA.new", true},
+        OwnFileCase{"TheRegisterAsTheLastSortFoundIt", "", "qmxentry.dta~", true},
         OwnFileCase{"TheRegisterInTheDataDirectory", "books/", "books/qmxentry.dta", true},
         OwnFileCase{"TheIntentFileInTheDataDirectory", "books/", "BOOKS/qmxINTENT.DTA", true},
         OwnFileCase{"TheSettingsBesideTheDataDirectory", "books/", "qmxUSERS.DTA", true},
-        OwnFileCase{"AnotherNameOfTheSameStem", "", "qmxENTRY.TXT", false}),
+        OwnFileCase{"AnotherNameOfTheSameStem", "", "qmxENTRY.TXT", false},
+        OwnFileCase{"ADevice", "", "/dev/full", true, " is a device or a pipe! Use a file name."},
+        OwnFileCase{"AFifo", "", "pipe", true, " is a device or a pipe! Use a file name."},
+        OwnFileCase{"ADirectory", "", "reports", true, " is a directory! Use a file name."}),
     [](const testing::TestParamInfo<OwnFileCase>& info) { return std::string(info.param.Name); });
 
 // Typed as code page 437, written under the locale's spelling: "B\x81ro.txt" is Büro.txt.

@@ -99,18 +99,17 @@ class ReportBadName : public testing::TestWithParam<const char*> {};
 TEST_P(ReportBadName, RunsNothingAndTheDialogComesBack) {
     TempDir dir;
     WriteSampleRegister(dir);
-    std::filesystem::create_directory(dir.Path() + "/sub");
     // The disk, then the name typed over REPORT.TXT, F10 in the name field.
     ASSERT_FALSE(
         RunScript(std::string("{F4}{Tab}{Tab}{Tab}d{Enter}{Ctrl-Y}") + GetParam() + "{F10}").Ended);
     EXPECT_EQ(Prompt(), "Disk file name"); // back in the field, no question, no message
-    EXPECT_EQ(StrayFiles(dir), std::vector<std::string>{"sub"});
+    EXPECT_TRUE(StrayFiles(dir).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, ReportBadName, testing::Values("NODIR\\OUT.TXT", "SUB"),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                             return info.index == 0 ? std::string("MissingDirectory")
-                                                    : std::string("ADirectory");
+// A directory in its place is refused with its reason (report_dialog_test.cpp).
+INSTANTIATE_TEST_SUITE_P(Names, ReportBadName, testing::Values("NODIR\\OUT.TXT"),
+                         [](const testing::TestParamInfo<const char*>&) {
+                             return std::string("MissingDirectory");
                          });
 
 TEST(ReportOutput, AFailedWriteEndsTheProgramAndKeepsTheOldFile) {
@@ -249,6 +248,39 @@ TEST(ReportOutput, APrinterNotReadyIsAskedAgainUntilEscAndNothingIsPrinted) {
     ScriptPrinterStatus[1] = 0xD0;
     ASSERT_FALSE(RunScript(TotalsTo("p") + " {F1}{Esc}").Ended);
     EXPECT_TRUE(InDeviceField());
+    EXPECT_TRUE(ScriptPrintJobs.empty());
+}
+
+// The job is still in memory when the print service refuses it: the question of a printer
+// that is not ready offers it again, Space by Space, until the service takes it.
+class RefusedJob : public testing::TestWithParam<int> {};
+
+TEST_P(RefusedJob, IsOfferedAgainUntilTaken) {
+    const int spaces = GetParam();
+    TempDir dir;
+    WriteSampleRegister(dir);
+    ScriptRefusedJobs = 2;
+    RunOutcome run = RunScript(TotalsTo("p") + std::string(size_t(spaces), ' '));
+    ASSERT_FALSE(run.Ended) << run.Message;
+    if (spaces < 2) {
+        EXPECT_EQ(Prompt(), "Printer not ready. SPACE when ready or Esc to abort");
+        EXPECT_TRUE(ScriptPrintJobs.empty());
+        return;
+    }
+    EXPECT_EQ(Prompt(), "Press SPACE bar to continue..");
+    ASSERT_EQ(ScriptPrintJobs.size(), 1u);
+    EXPECT_EQ(ScriptPrintJobs[0].Bytes, ReportText(SampleTotals()) + "\f");
+}
+
+INSTANTIATE_TEST_SUITE_P(Spaces, RefusedJob, testing::Values(0, 1, 2));
+
+TEST(ReportOutput, ARefusedJobGivenUpWithEscBringsTheDialogBack) {
+    TempDir dir;
+    WriteSampleRegister(dir);
+    ScriptRefusedJobs = 1;
+    RunOutcome run = RunScript(TotalsTo("p") + "{Esc}");
+    ASSERT_FALSE(run.Ended) << run.Message;
+    EXPECT_TRUE(InDeviceField()) << Prompt();
     EXPECT_TRUE(ScriptPrintJobs.empty());
 }
 

@@ -104,8 +104,10 @@ void KeepStartValues() {
     Keep(ScriptKeepPresented);
     Keep(ScriptPresented);
     Keep(ScriptFreeMemory);
+    Keep(ScriptProgramDirectory);
     Keep(ScriptPrinterStatus);
     Keep(ScriptPrintJobs);
+    Keep(ScriptRefusedJobs);
     Keep(ConsoleCapture);
     Keep(FileNameCoding);
 }
@@ -126,6 +128,8 @@ void CloseTestDirFiles() {
 // system calls back first, so that nothing below fails on an injected fault.
 void EndProgram() {
     OsCalls = RealCalls;
+    // A report left half-printed goes out as its end would send it, without a question.
+    ScriptRefusedJobs = 0;
     ReportAbortEnd();
     while (OpenWindowCount() > 0)
         CloseWindow();
