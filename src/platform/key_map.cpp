@@ -107,7 +107,8 @@ constexpr int ModShift = 1, ModAlt = 2, ModCtrl = 4, ModMeta = 8;
 // Longer than any key sequence: input that runs on without ending is dropped.
 constexpr size_t MaxSequence = 32;
 
-DecodedKey Key(int key, size_t consumed) {
+// The bytes a decoded key gives the program, and how much of the input it took.
+DecodedKey DecodedAs(int key, size_t consumed) {
     DecodedKey d{int(consumed), 0, {0, 0}};
     if (key == Dropped) return d;
     if (key & Extended) {
@@ -121,7 +122,7 @@ DecodedKey Key(int key, size_t consumed) {
 }
 
 DecodedKey Drop(size_t consumed) {
-    return Key(Dropped, consumed);
+    return DecodedAs(Dropped, consumed);
 }
 DecodedKey NeedMore() {
     return DecodedKey{0, 0, {0, 0}};
@@ -220,26 +221,26 @@ DecodedKey DecodeEscape(std::span<const uint8_t> input, bool complete,
     for (const TerminalSequence& s : terminal) {
         size_t n = s.Bytes.size();
         if (n < 2 || s.Bytes[0] != KeyEsc || n >= MaxSequence) continue;
-        if (StartsWith(input, s.Bytes.data(), n)) return Key(Ext(s.Scan), n);
+        if (StartsWith(input, s.Bytes.data(), n)) return DecodedAs(Ext(s.Scan), n);
         if (input.size() < n && std::memcmp(input.data(), s.Bytes.data(), input.size()) == 0)
             longer = true;
     }
     for (const KeySequence& s : Sequences) {
         size_t n = std::strlen(s.Bytes);
-        if (StartsWith(input, s.Bytes, n)) return Key(s.Key, n);
+        if (StartsWith(input, s.Bytes, n)) return DecodedAs(s.Key, n);
         if (input.size() < n && std::memcmp(input.data(), s.Bytes, input.size()) == 0)
             longer = true;
     }
     if (!longer && (input[1] == '[' || input[1] == 'O')) {
         long n = SequenceLength(input);
-        if (n > 0) return Key(ModifiedSequence(input.first(size_t(n))), size_t(n));
+        if (n > 0) return DecodedAs(ModifiedSequence(input.first(size_t(n))), size_t(n));
         if (n < 0) return Drop(size_t(-n));
         if (input.size() >= MaxSequence) return Drop(input.size());
         longer = true;
     }
     if (longer && !complete) return NeedMore();
     // Esc alone, or Esc before a key that is not part of a sequence.
-    return Key(KeyEsc, 1);
+    return DecodedAs(KeyEsc, 1);
 }
 
 // The code page 437 byte of a typed character; C1 control codes are no characters.
@@ -251,7 +252,7 @@ int TypedCharacter(char32_t cp) {
 DecodedKey DecodeText(std::span<const uint8_t> input, bool complete, TextCoding coding) {
     uint8_t lead = input[0];
     if (coding == TextCoding::Latin1) {
-        return Key(TypedCharacter(lead), 1);
+        return DecodedAs(TypedCharacter(lead), 1);
     }
     size_t length = lead >= 0xC2 && lead < 0xE0   ? 2
                     : lead >= 0xE0 && lead < 0xF0 ? 3
@@ -264,7 +265,7 @@ DecodedKey DecodeText(std::span<const uint8_t> input, bool complete, TextCoding 
         if ((input[i] & 0xC0) != 0x80) return Drop(i);
         cp = (cp << 6) | (input[i] & 0x3F);
     }
-    return Key(TypedCharacter(cp), length);
+    return DecodedAs(TypedCharacter(cp), length);
 }
 } // namespace
 
@@ -274,6 +275,6 @@ DecodedKey DecodeKey(std::span<const uint8_t> input, bool complete, TextCoding c
     if (b == KeyEsc) return DecodeEscape(input, complete, terminal);
     if (b >= 0x80) return DecodeText(input, complete, coding);
     for (const ByteKey& k : ByteKeys)
-        if (k.Byte == b) return Key(k.Key, 1);
-    return Key(b, 1);
+        if (k.Byte == b) return DecodedAs(k.Key, 1);
+    return DecodedAs(b, 1);
 }

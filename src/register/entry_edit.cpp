@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace {
 std::string NewItemText(int key) {
@@ -30,7 +31,8 @@ std::string NewItemText(int key) {
 // The register's record numbers are 16-bit: a full register takes no new entry.
 bool RegisterFull() {
     if (EntryCount < MaxEntries) return false;
-    RefuseOnPrompt("The register is full (32767 entries): F9 sorts out deleted ones. Press a key");
+    RefuseOnPrompt("The register is full (" + std::to_string(MaxEntries) +
+                   " entries): F9 sorts out deleted ones. Press a key");
     return true;
 }
 
