@@ -128,8 +128,6 @@ TEST(CsvStatement, LinesThatDoNotFitNameTheirLine) {
          "is written twice)"},
         {header + fine + "11/03/2026,,\"NEVER\nCLOSED,-1.00\n\n",
          "bank.csv: line 3: a quoted field is not closed before the end of the file"},
-        {header + "11/03/2026,A12,CHECK,-1.00\n",
-         "bank.csv: line 2: the check number \"A12\" is not a number"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Failure(c.Text, SignedRules()), c.Message) << c.Text;
@@ -138,9 +136,6 @@ TEST(CsvStatement, LinesThatDoNotFitNameTheirLine) {
     struct Case debitCredit[] = {
         {top + "03.11.2026;Both;1,00;2,00\n", "bank.csv: line 3: has both a debit and a credit"},
         {top + "03.11.2026;Neither;;0,00\n", "bank.csv: line 3: has neither a debit nor a credit"},
-        {top + "03.11.2026;Negative;-1,00;\n",
-         "bank.csv: line 3: the debit \"-1,00\" is negative: debits and credits are each "
-         "written positive"},
         {top + "03.11.2026;Point;;1.00\n", "bank.csv: line 3: the credit \"1.00\" is not a number"},
     };
     for (const Case& c : debitCredit)

@@ -52,8 +52,14 @@ ImportPlan Plan(const std::vector<EntryRec>& entries, const std::vector<Statemen
     Statement statement;
     statement.AccountKey = key;
     statement.Lines = lines;
-    return PlanImport(entries, Account(100000, 1000), statement, record, rules,
+    return PlanImport(entries, Account(100000, 1000), {}, statement, record, rules,
                       ImportOptions{days, false});
+}
+
+MatchRule Rule(const std::string& pattern, const std::string& code,
+               const std::string& description = "", const std::string& where = "r.toml:1") {
+    std::string problem;
+    return {pattern, CompilePattern(pattern, problem), code, description, where};
 }
 
 bool SameBytes(const EntryRec& a, const EntryRec& b) {
@@ -292,7 +298,7 @@ TEST(ImportPlan, ADescriptionIsThePayeeInCodePage437) {
 TEST(ImportPlan, ACodeComesFromTheRulesElseTheLatestEntryOfTheDescription) {
     ImportRules rules;
     for (auto [pattern, code] : {std::pair{"shell|exxon", "GAS"}, std::pair{"shell", "OTHER"}})
-        rules.Match.push_back({pattern, std::regex(pattern, std::regex::icase), code});
+        rules.Match.push_back(Rule(pattern, code));
     std::vector<EntryRec> entries = {
         Entry("Machine ", "01-02-26", 100, "Corner Shop", "FOOD"),
         Entry("Machine ", "02-02-26", 100, "CORNER SHOP ", "HOME"),
@@ -385,8 +391,8 @@ TEST(ImportPlan, WhatARegisterCannotHoldIsRefused) {
         statement.Lines = c.Lines;
         std::string message;
         try {
-            PlanImport(c.Entries ? *c.Entries : Register, Account(0), statement, otherAccount, {},
-                       {});
+            PlanImport(c.Entries ? *c.Entries : Register, Account(0), {}, statement, otherAccount,
+                       {}, {});
         } catch (const ImportRefusal& refusal) {
             message = refusal.Message;
         }
@@ -403,13 +409,13 @@ TEST(ImportPlan, AnotherAccountIsTakenWhenAllowedAndThenKnown) {
     Statement statement;
     statement.AccountKey = "333:444";
     statement.Lines = {Line("1", March(1), -5)};
-    ImportPlan plan = PlanImport({}, Account(0), statement, record, {}, {7, true});
+    ImportPlan plan = PlanImport({}, Account(0), {}, statement, record, {}, {7, true});
     // Its id is its own account's: the same id of the other account is no match.
     EXPECT_EQ(plan.Lines[0].Outcome, LineOutcome::Added);
     ASSERT_EQ(plan.Record.Accounts.size(), 2u);
     EXPECT_EQ(plan.Record.Accounts[1].Key, "333:444");
     statement.Lines = {Line("2", March(2), -6)};
-    EXPECT_NO_THROW(PlanImport(plan.Entries, plan.Account, statement, plan.Record, {}, {}));
+    EXPECT_NO_THROW(PlanImport(plan.Entries, plan.Account, {}, statement, plan.Record, {}, {}));
 }
 
 TEST(ImportPlan, TheClearedBalanceIsTheOneTheReconciliationStartsFrom) {

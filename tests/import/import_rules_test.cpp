@@ -66,10 +66,10 @@ TEST(ImportRules, EveryKeyRead) {
     EXPECT_EQ(rules.Match[0].Code, "GAS"); // as qmx takes a typed code
     EXPECT_EQ(rules.Match[1].Code, "FOOD");
     // Without case, anywhere in the payee, and anchors hold.
-    EXPECT_TRUE(std::regex_search("POS 1234 Shell Oil", rules.Match[0].Expression));
-    EXPECT_FALSE(std::regex_search("Chevron", rules.Match[0].Expression));
-    EXPECT_TRUE(std::regex_search("SuperMart", rules.Match[1].Expression));
-    EXPECT_FALSE(std::regex_search("The Super Store", rules.Match[1].Expression));
+    EXPECT_TRUE(RuleFits(rules.Match[0], "POS 1234 Shell Oil"));
+    EXPECT_FALSE(RuleFits(rules.Match[0], "Chevron"));
+    EXPECT_TRUE(RuleFits(rules.Match[1], "SuperMart"));
+    EXPECT_FALSE(RuleFits(rules.Match[1], "The Super Store"));
 
     // The optional keys left out; [[match]] alone serves an OFX statement.
     ImportRules plain = ReadText(SignedCsv);
@@ -119,7 +119,8 @@ TEST(ImportRules, WhatIsNotValidNamesItsLineAndKey) {
          "rules.toml:4: key 'matches' is not known; a rules file holds [csv] and [[match]]"},
         {"csv = 1\n", "rules.toml:1: key 'csv' must be a table, [csv]"},
         {"[match]\npattern = \"shell\"\n", "rules.toml:1: key 'match' must be tables, [[match]]"},
-        {match + "[[match]]\npattern = \"exxon\"\n", "rules.toml:4: [[match]] has no key 'code'"},
+        {match + "[[match]]\npattern = \"exxon\"\n",
+         "rules.toml:4: [[match]] has neither key 'code' nor key 'description'"},
         {match + "[[match]]\ncode = \"GAS\"\n", "rules.toml:4: [[match]] has no key 'pattern'"},
         {"[[match]]\npattern = \"shell\"\ncode = \"PETROL\"\n",
          "rules.toml:3: key 'code' must be an expense code of 1 to 5 letters or digits"},
@@ -139,7 +140,7 @@ TEST(ImportRules, WhatIsNotValidNamesItsLineAndKey) {
         {match + "\n[csv]\nskip = \n", "rules.toml:6: "},
         {match + "code = \"GAS\"\n", "rules.toml:4: "}, // a key given twice
         {"[[match]]\ncode = \"GAS\"\npattern = \"shell(\"\n",
-         "rules.toml:3: key 'pattern' is not a regular expression: "},
+         "rules.toml:3: key 'pattern' is not a regular expression RE2 reads: "},
     };
     for (const Prefix& p : prefixes) {
         std::optional<std::string> message = Failure(p.Text);

@@ -192,8 +192,8 @@ TEST(OfxStatement, DamagedStatementsNameTheFileAndTransaction) {
                                            sgml.find("</STMTTRNRS>") - sgml.find("<STMTTRNRS>")),
                                "<ACCTID>5551234", "<ACCTID>5550000") +
                       "</STMTTRNRS>\n"),
-         "bank.ofx: holds statements of two accounts, 121000248/5551234 and "
-         "121000248/5550000; import one at a time"},
+         "bank.ofx: holds statements of 2 accounts, ACCTID 5551234 and ACCTID 5550000; "
+         "--account ID imports the one whose ACCTID is ID"},
         {"an account without BANKID", Replaced(sgml, "<BANKID>121000248\n", ""),
          "bank.ofx: its statement's account has no BANKID"},
     };

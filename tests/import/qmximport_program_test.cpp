@@ -90,21 +90,22 @@ TEST(QmxImport, AStatementIsImportedOnceAndTheTableTellsWhatBecameOfIt) {
     ProgramResult run = Import(dir, {"march.ofx"});
     ASSERT_EQ(run.ExitCode, 0) << run.Err;
     EXPECT_EQ(run.Err, "");
-    EXPECT_EQ(run.Out,
-              "Cleared: 2\n"
-              "  03-16-26         -123.45  CHECK 101                       entry 1: 101 "
-              "03-15-26 Landlord\n"
-              "  03-17-26        1,500.00  ACME PAYROLL                    entry 2: Deposit "
-              "03-15-26 Payroll\n"
-              "Added: 3\n"
-              "  03-18-26          -45.10  Shell Oil                       entry 4: Machine, "
-              "code GAS\n"
-              "  03-19-26          -80.00  CHECK 104                       entry 5: 104\n"
-              "  03-31-26           -5.00  MONTHLY FEE                     entry 6: Service\n"
-              "Skipped: 0\n"
-              "Conflicts: 0\n"
-              "Statement balance:      2,206.45\n"
-              "Cleared balance in qmx: 2,206.45 (in step)\n");
+    EXPECT_EQ(run.Out, "Cleared: 2\n"
+                       "  03-16-26             -123.45  CHECK 101       "
+                       "                     entry 1: 101 03-15-26 Landlord\n"
+                       "  03-17-26            1,500.00  ACME PAYROLL    "
+                       "                     entry 2: Deposit 03-15-26 Payroll\n"
+                       "Added: 3\n"
+                       "  03-18-26              -45.10  Shell Oil       "
+                       "                     entry 4: Machine, code GAS\n"
+                       "  03-19-26              -80.00  CHECK 104       "
+                       "                     entry 5: 104\n"
+                       "  03-31-26               -5.00  MONTHLY FEE     "
+                       "                     entry 6: Service\n"
+                       "Skipped: 0\n"
+                       "Conflicts: 0\n"
+                       "Statement balance:      2,206.45\n"
+                       "Cleared balance in qmx: 2,206.45 (in step)\n");
     std::vector<EntryRec> entries = ReadEntries(dir);
     ASSERT_EQ(entries.size(), 6u);
     EXPECT_EQ(entries[0].Cleared, ClearedMark);
@@ -125,8 +126,8 @@ TEST(QmxImport, AStatementIsImportedOnceAndTheTableTellsWhatBecameOfIt) {
     ProgramResult again = Import(dir, {"march.ofx"});
     ASSERT_EQ(again.ExitCode, 0) << again.Err;
     EXPECT_NE(again.Out.find("Cleared: 0\nAdded: 0\nSkipped: 5\n"), std::string::npos) << again.Out;
-    EXPECT_NE(again.Out.find("  03-16-26         -123.45  CHECK 101                       "
-                             "imported before\n"),
+    EXPECT_NE(again.Out.find("  03-16-26             -123.45  CHECK 101                 "
+                             "           imported before\n"),
               std::string::npos)
         << again.Out;
     EXPECT_EQ(Snapshot(dir), before);
@@ -310,7 +311,7 @@ TEST(QmxImport, WrongArgumentsAreToldWithTheUsage) {
         EXPECT_EQ(run.Out, "");
         EXPECT_TRUE(run.Err.starts_with(std::string("qmximport: ") + c.Message)) << run.Err;
         EXPECT_NE(run.Err.find("\nusage: qmximport [--dry-run] [--rules FILE] [--days N] "
-                               "[--account-ok] STATEMENT [DIR]\n"),
+                               "[--account ID] [--account-ok] STATEMENT [DIR]\n"),
                   std::string::npos)
             << run.Err;
         EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
