@@ -207,6 +207,10 @@ TEST(ImportPlan, AnIdCountsOnlyWithItsDayAndAmount) {
          {Line("8", March(14), -1999, "Coffee"), Line("8", March(14), -1999, "Coffee")},
          {LineOutcome::Added, LineOutcome::Skipped},
          {false, false}},
+        {"one id twice in the statement, with another day and amount",
+         {Line("8", March(14), -1999, "Coffee"), Line("8", March(15), -2999, "Tea")},
+         {LineOutcome::Added, LineOutcome::Skipped},
+         {false, false}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -216,6 +220,14 @@ TEST(ImportPlan, AnIdCountsOnlyWithItsDayAndAmount) {
             EXPECT_EQ(plan.Lines[i].IdSeenOtherwise, c.SeenOtherwise[i]) << i;
         }
     }
+    // A FITID names one transaction: its second line repeats the first, imported or not.
+    ImportPlan repeated = Plan(
+        {}, {Line("8", March(14), -1999), Line("7", March(14), -1999), Line("8", March(16), -5)},
+        record);
+    EXPECT_EQ(repeated.Lines[2].Reason, LineReason::RepeatsId);
+    EXPECT_EQ(repeated.Lines[2].Repeats, 0);
+    EXPECT_EQ(repeated.Lines[1].Reason, LineReason::SeenBefore);
+    EXPECT_EQ(repeated.Record.Accounts[0].Ids.size(), 2u);
     // An id seen again with another day is kept beside the first.
     ImportPlan plan = Plan({}, {Line("7", March(15), -1999)}, record);
     std::vector<ImportedId> expected = {{"7", March(14), -1999}, {"7", March(15), -1999}};
@@ -426,4 +438,92 @@ TEST(ImportPlan, TheClearedBalanceIsTheOneTheReconciliationStartsFrom) {
         Entry("Deposit ", "03-02-26", 70000, "", "", true), Entry("*102", "03-03-26", 999),
         Entry("Assign  ", "03-03-26", 4444)};
     EXPECT_EQ(ClearedBalance(entries, Account(100000)), 105000);
+}
+
+// A line that no entry matches may be one typed with another amount: an uncleared entry of
+// the same direction, within the days, whose description has the payee's first word.
+TEST(ImportPlan, AnEntryLikeALineInAllButItsAmountIsAConflict) {
+    const std::vector<EntryRec> entries = {
+        Entry("Machine ", "03-10-26", 5840, "Olive Garden"),           // 0
+        Entry("Deposit ", "03-10-26", 5840, "Olive oil refund"),       // 1
+        Entry("Machine ", "03-01-26", 5840, "Olive Garden"),           // 2: 13 days off
+        Entry("Machine ", "03-11-26", 1000, "Olive Garden", "", true), // 3: cleared
+        Entry("Machine ", "03-12-26", 2500, "Corner shop"),            // 4
+    };
+    const struct {
+        const char* Name;
+        StatementLine Line;
+        LineOutcome Outcome;
+        int Entry;
+    } cases[] = {
+        {"another amount", Line("a", March(12), -6440, "OLIVE GARDEN #123"), LineOutcome::Conflict,
+         0},
+        {"first words compared without case", Line("a", March(12), -6440, "olive-garden"),
+         LineOutcome::Conflict, 0},
+        {"money in meets the deposit", Line("a", March(12), 6440, "Olive"), LineOutcome::Conflict,
+         1},
+        {"another first word", Line("a", March(12), -6440, "Garden olive"), LineOutcome::Added, -1},
+        {"beyond the days", Line("a", March(20), -6440, "Olive Garden"), LineOutcome::Added, -1},
+        {"the same amount is matched", Line("a", March(12), -5840, "Olive Garden"),
+         LineOutcome::Cleared, 0},
+        {"a payee of no word", Line("a", March(12), -6440, "  #  "), LineOutcome::Added, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ImportPlan plan = Plan(entries, {c.Line});
+        EXPECT_EQ(plan.Lines[0].Outcome, c.Outcome);
+        EXPECT_EQ(plan.Lines[0].Entry, c.Entry >= 0 ? c.Entry : int(entries.size()));
+        if (c.Outcome == LineOutcome::Conflict) {
+            EXPECT_EQ(plan.Lines[0].Reason, LineReason::OtherAmount);
+            EXPECT_FALSE(plan.Changes); // left for a later import
+            EXPECT_EQ(plan.Entries.size(), entries.size());
+        }
+    }
+    // The exact matches go first: a line of another amount before the entry's own line does
+    // not take the entry from it.
+    ImportPlan order = Plan(entries, {Line("a", March(12), -6440, "Olive Garden"),
+                                      Line("b", March(10), -5840, "Olive Garden")});
+    EXPECT_EQ(order.Lines[0].Outcome, LineOutcome::Added);
+    EXPECT_EQ(order.Lines[1].Outcome, LineOutcome::Cleared);
+    EXPECT_EQ(order.Lines[1].Entry, 0);
+    // Corrected in qmx, the entry clears at the next import.
+    std::vector<EntryRec> corrected = entries;
+    corrected[0].Amount = ToReal6(6440);
+    ImportPlan again = Plan(corrected, {Line("a", March(12), -6440, "OLIVE GARDEN #123")});
+    EXPECT_EQ(again.Lines[0].Outcome, LineOutcome::Cleared);
+    EXPECT_EQ(again.Lines[0].Entry, 0);
+}
+
+TEST(ImportPlan, ARuleGivesTheDescriptionAndTheNextImportLearnsItsCode) {
+    ImportRules rules;
+    rules.Match = {Rule("transfer to sav", "", "Transfer to savings")};
+    std::vector<EntryRec> entries = {
+        Entry("Machine ", "02-01-26", 20000, "Transfer to savings", "SAVE", true)};
+    ImportPlan plan = Plan(
+        entries, {Line("a", March(14), -10000, "ONLINE TRANSFER TO SAV XXXXXX4471 R")}, {}, rules);
+    EXPECT_EQ(plan.Entries.back().Description.Text(), "Transfer to savings");
+    EXPECT_EQ(plan.Entries.back().Code.Text(), "SAVE");
+    // A rule's own code comes before the register's.
+    rules.Match = {Rule("transfer to sav", "BANK", "Transfer to savings")};
+    plan = Plan(entries, {Line("a", March(14), -10000, "ONLINE TRANSFER TO SAV")}, {}, rules);
+    EXPECT_EQ(plan.Entries.back().Code.Text(), "BANK");
+}
+
+TEST(ImportPlan, ARulesCodeWithoutADefinitionIsToldOnceAndGivenAllTheSame) {
+    ImportRules rules;
+    rules.Match = {Rule("interest", "INT", "", "bank.toml:7"),
+                   Rule("rent", "RENT", "", "bank.toml:10"),
+                   Rule("fee", "FEE", "", "bank.toml:13")};
+    std::vector<ExpenseDef> definitions(1);
+    definitions[0].IdCode.Set("RENT");
+    Statement statement;
+    statement.Lines = {Line("1", March(1), 10, "Interest"), Line("2", March(2), -5, "Rent"),
+                       Line("3", March(3), 12, "INTEREST")};
+    ImportPlan plan = PlanImport({}, Account(0), definitions, statement, {}, rules, {});
+    EXPECT_EQ(plan.Warnings,
+              std::vector<std::string>{"bank.toml:7: the code INT has no expense definition in "
+                                       "the folder; the entries get it all the same"});
+    EXPECT_EQ(plan.Entries[0].Code.Text(), "INT");
+    EXPECT_EQ(plan.Entries[2].Code.Text(), "INT");
+    EXPECT_EQ(plan.Entries[1].Code.Text(), "RENT");
 }
