@@ -86,6 +86,10 @@ class CsvReader {
         // error, and so is a quoted field still open at the end of the file.
         if (csv_init(parser.get(), CSV_STRICT | CSV_STRICT_FINI) != 0) throw std::bad_alloc();
         csv_set_delim(parser.get(), static_cast<unsigned char>(rules_.Separator));
+        // A record takes a line at least, and no more lines are taken than a register holds:
+        // room for them all, so that none is moved.
+        statement_.Lines.reserve(
+            std::min(size_t(std::count(text.begin(), text.end(), '\n')) + 1, MostRegisterEntries));
         Gathered gathered;
         bool betweenRecords = true;
         int lineNumber = 0;

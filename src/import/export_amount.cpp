@@ -165,6 +165,9 @@ bool PlainNumber(std::string_view text, char decimalMark, std::string& plain) {
 } // namespace
 
 CentsReading ReadExportCents(std::string_view text, char decimalMark) {
+    // Most exports write a plain number, which ReadCents reads as it stands.
+    if (CentsReading plain = ReadCents(text, decimalMark, false); plain.Problem.empty())
+        return plain;
     std::string_view rest = TrimmedBlanks(text);
     int signs = 0;
     bool negative = false, currency = false, open = false, closed = false;

@@ -38,9 +38,9 @@ void AppendEntry(std::string& out, int n, const EntryRec& e, const char* between
     out += Cp437ToUtf8(Trimmed(e.Item.View()));
 }
 
-// What the line met in the register, or why it was left.
+// What the line met in the register, or why it was left; payee is the line's as stored.
 void AppendDetail(std::string& out, const Statement& statement, const StatementLine& line,
-                  const PlannedLine& planned, const ImportPlan& plan) {
+                  std::string_view payee, const PlannedLine& planned, const ImportPlan& plan) {
     const EntryRec* e = planned.Entry >= 0 ? &plan.Entries[size_t(planned.Entry)] : nullptr;
     switch (planned.Outcome) {
     case LineOutcome::Cleared:
@@ -53,7 +53,7 @@ void AppendDetail(std::string& out, const Statement& statement, const StatementL
     case LineOutcome::Added:
         AppendEntry(out, planned.Entry, *e);
         // A rule's description in place of the payee's.
-        if (e->Description.View() != RegisterDescription(line.Payee))
+        if (e->Description.View() != payee)
             out += ", \"" + Cp437ToUtf8(e->Description.View()) + "\"";
         if (e->Code.Length() > 0) out += ", code " + Cp437ToUtf8(e->Code.View());
         break;
@@ -119,9 +119,10 @@ std::string ImportTable(const Statement& statement, const ImportPlan& plan) {
             table += "  ";
             AppendMoney(table, line.Cents, AmountColumns);
             table += "  ";
-            AppendFitted(table, Cp437ToUtf8(RegisterDescription(line.Payee)), PayeeColumns);
+            std::string payee = RegisterDescription(line.Payee);
+            AppendFitted(table, Cp437ToUtf8(payee), PayeeColumns);
             table += "  ";
-            AppendDetail(table, statement, line, planned, plan);
+            AppendDetail(table, statement, line, payee, planned, plan);
             table += '\n';
         }
     }
