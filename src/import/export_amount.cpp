@@ -162,6 +162,31 @@ bool PlainNumber(std::string_view text, char decimalMark, std::string& plain) {
     }
     return at == text.size();
 }
+// What surrounds the number: at most one sign or pair of parentheses, and one currency.
+struct Surround {
+    bool Signed = false, Negative = false, Currency = false, Open = false, Closed = false;
+
+    // Takes a sign, the currency or a parenthesis off the front (or the back) of rest, with
+    // the blanks after it; false when none is there.
+    bool Take(std::string_view& rest, bool front) {
+        bool minus = false;
+        size_t n = 0;
+        if (front ? !Open && !Signed && rest.front() == '('
+                  : Open && !Closed && rest.back() == ')') {
+            (front ? Open : Closed) = true;
+            n = 1;
+        } else if (!Open && !Signed &&
+                   (n = front ? SignAtFront(rest, minus) : SignAtBack(rest, minus))) {
+            Signed = true;
+            Negative = minus;
+        } else if (!Currency && (n = front ? CurrencyAtFront(rest) : CurrencyAtBack(rest))) {
+            Currency = true;
+        }
+        if (n == 0) return false;
+        rest = TrimmedBlanks(front ? rest.substr(n) : rest.substr(0, rest.size() - n));
+        return true;
+    }
+};
 } // namespace
 
 CentsReading ReadExportCents(std::string_view text, char decimalMark) {
@@ -169,44 +194,15 @@ CentsReading ReadExportCents(std::string_view text, char decimalMark) {
     if (CentsReading plain = ReadCents(text, decimalMark, false); plain.Problem.empty())
         return plain;
     std::string_view rest = TrimmedBlanks(text);
-    int signs = 0;
-    bool negative = false, currency = false, open = false, closed = false;
-    for (bool taken = true; taken && !rest.empty();) {
-        taken = false;
-        bool minus = false;
-        size_t n = 0;
-        if (!open && signs == 0 && rest[0] == '(') {
-            open = taken = true;
-            rest.remove_prefix(1);
-        } else if (!open && signs == 0 && (n = SignAtFront(rest, minus))) {
-            ++signs, negative = minus, taken = true;
-            rest.remove_prefix(n);
-        } else if (!currency && (n = CurrencyAtFront(rest))) {
-            currency = taken = true;
-            rest.remove_prefix(n);
-        }
-        rest = TrimmedBlanks(rest);
+    Surround around;
+    while (!rest.empty() && around.Take(rest, true)) {
     }
-    for (bool taken = true; taken && !rest.empty();) {
-        taken = false;
-        bool minus = false;
-        size_t n = 0;
-        if (open && !closed && rest.back() == ')') {
-            closed = taken = true;
-            rest.remove_suffix(1);
-        } else if (signs == 0 && !open && (n = SignAtBack(rest, minus))) {
-            ++signs, negative = minus, taken = true;
-            rest.remove_suffix(n);
-        } else if (!currency && (n = CurrencyAtBack(rest))) {
-            currency = taken = true;
-            rest.remove_suffix(n);
-        }
-        rest = TrimmedBlanks(rest);
+    while (!rest.empty() && around.Take(rest, false)) {
     }
     std::string plain;
-    if (open != closed || rest.empty() || !PlainNumber(rest, decimalMark, plain))
+    if (around.Open != around.Closed || rest.empty() || !PlainNumber(rest, decimalMark, plain))
         return {0, NotANumber};
     CentsReading amount = ReadCents(plain, '.', false);
-    if (open || negative) amount.Cents = -amount.Cents;
+    if (around.Open || around.Negative) amount.Cents = -amount.Cents;
     return amount;
 }
