@@ -22,6 +22,10 @@
 #include <string_view>
 
 namespace {
+// The longest text between two tags that is read: an OFX element holds some hundreds of
+// characters at most (a MEMO 255), and libofx takes seconds over a text of a megabyte.
+constexpr size_t MostElementBytes = 64 << 10;
+
 // What libofx gives of a transaction; its day and amount come from the text.
 struct OfxTransaction {
     std::string AccountId; // libofx's id of its account
@@ -148,6 +152,15 @@ class OfxReader {
         if (upper_.find("<INVSTMTRS>") != std::string::npos)
             Refuse("is an investment statement (INVSTMTRS), which qmximport does not read: it "
                    "reads the statements of bank accounts and credit cards");
+        for (size_t at = 0; at < text_.size();) {
+            size_t tag = std::min(text_.find('<', at), text_.size());
+            if (tag - at > MostElementBytes)
+                Refuse("holds a text of more than 64 KiB between two tags, at byte " +
+                       std::to_string(at + 1) +
+                       ", where an OFX element holds some hundreds of "
+                       "characters at most");
+            at = std::min(text_.find('>', tag), text_.size() - 1) + 1;
+        }
         size_t transactions = Count("<STMTTRN>");
         if (transactions > MostRegisterEntries)
             Refuse("holds " + std::to_string(transactions) +

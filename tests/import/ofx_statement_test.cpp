@@ -271,6 +271,16 @@ TEST(OfxStatement, WhatQmximportDoesNotReadIsRefusedBeforeLibofxReadsIt) {
         many += block;
     EXPECT_EQ(Failure(Replaced(CheckingSgml102, "</BANKTRANLIST>", many + "</BANKTRANLIST>")),
               "bank.ofx: holds 32768 transactions, more than the 32,767 entries a register holds");
+    // A MEMO of 64 KiB is read, one a byte longer is not.
+    std::string memo = "<MEMO>DIRECT DEP";
+    size_t at = CheckingSgml102.find(memo) + 6;
+    // With the line end after it.
+    std::string longest = Replaced(CheckingSgml102, memo, "<MEMO>" + std::string(65535, 'x'));
+    EXPECT_EQ(Failure(longest), std::nullopt);
+    EXPECT_EQ(Failure(Replaced(CheckingSgml102, memo, "<MEMO>" + std::string(65536, 'x'))),
+              "bank.ofx: holds a text of more than 64 KiB between two tags, at byte " +
+                  std::to_string(at + 1) +
+                  ", where an OFX element holds some hundreds of characters at most");
 }
 
 TEST(OfxStatement, AFileLargerThanAnyStatementIsRefusedAtOnce) {
