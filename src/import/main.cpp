@@ -39,8 +39,7 @@ const ProgramUsage Usage = {
     "new entry gets\n"
     "  --days N      how far from the posted day a matched entry's date may be "
     "(7 by default)\n"
-    "  --account ID  of an OFX file of several accounts, the statement of the one whose "
-    "ACCTID is ID\n"
+    "  --account ID  of an OFX file of several accounts, the one whose ACCTID is ID\n"
     "  --account-ok  take a statement of another bank account than the earlier "
     "imports"};
 

@@ -393,16 +393,16 @@ TEST(QmxImport, AStatementThatIsNoRegularFileOrTooBigForMemoryIsToldAtOnce) {
     EXPECT_EQ(fifo.Err, "qmximport: pipe.ofx: cannot be read: it is not a regular file\n");
     std::filesystem::remove(dir.Path() + "/pipe.ofx");
 
-    // 40 MiB of statement in 96 MiB of address space: the statement and its upper-case copy do
+    // 40 MiB of statement in 64 MiB of address space: the statement and its upper-case copy do
     // not fit, and the failed allocation is told. AddressSanitizer's shadow memory needs more
     // address space than that to start at all.
 #if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "an address space of 96 MiB is too small for AddressSanitizer";
+    GTEST_SKIP() << "an address space of 64 MiB is too small for AddressSanitizer";
 #endif
     WriteText(dir, "big.ofx", Ofx(March, "2206.45") + std::string(40 << 20, ' '));
     std::map<std::string, Bytes> before = Snapshot(dir);
     ProgramResult big = RunProgram(
-        {"sh", "-c", std::string("ulimit -v 98304 && exec ") + QMXIMPORT_BINARY + " big.ofx"},
+        {"sh", "-c", std::string("ulimit -v 65536 && exec ") + QMXIMPORT_BINARY + " big.ofx"},
         dir.Path());
     EXPECT_EQ(big.ExitCode, 1);
     EXPECT_EQ(big.Err, "qmximport: not enough memory to import big.ofx; nothing was written\n");
