@@ -199,7 +199,8 @@ class Planner {
     // register may have it now), a conflict with an entry like it, or a new entry.
     void AddUnmatched(const StatementLine& line, PlannedLine& planned) {
         if (!line.CheckNumber.empty() && MatchCheck(line, planned)) return;
-        if (!MatchOtherAmount(line, planned)) Add(line, planned);
+        std::string description = RegisterDescription(line.Payee);
+        if (!MatchOtherAmount(line, description, planned)) Add(line, description, planned);
     }
 
   private:
@@ -272,7 +273,8 @@ class Planner {
 
     // An uncleared entry of the same direction and first word, within the days, whose amount
     // is another: the line may be that entry, typed wrong, and is left for the user.
-    bool MatchOtherAmount(const StatementLine& line, PlannedLine& planned) {
+    bool MatchOtherAmount(const StatementLine& line, std::string_view description,
+                          PlannedLine& planned) {
         if (line.Cents == 0) return false;
         if (!byWord_) {
             // The entries left uncleared by the first round; the second clears none.
@@ -285,7 +287,7 @@ class Planner {
             for (auto& [word, entries] : *byWord_)
                 std::sort(entries.begin(), entries.end());
         }
-        std::string word = FirstWord(RegisterDescription(line.Payee));
+        std::string word = FirstWord(description);
         auto found = word.empty() ? byWord_->end() : byWord_->find(word);
         if (found == byWord_->end()) return false;
         int best = Nearest(line, found->second, [&](const EntryRec& e) {
@@ -299,7 +301,8 @@ class Planner {
         return true;
     }
 
-    void Add(const StatementLine& line, PlannedLine& planned) {
+    // A new entry of the line, whose payee as a description is given.
+    void Add(const StatementLine& line, const std::string& description, PlannedLine& planned) {
         bool credit = line.Cents > 0 || (line.Cents == 0 && line.Kind == BankKind::Credit);
         EntryRec e{};
         AccountRec& account = plan_.Account;
@@ -320,8 +323,7 @@ class Planner {
         }
         e.Date.Set(RegisterDate(line.Posted));
         const MatchRule* rule = RuleFor(line);
-        e.Description.Set(rule && !rule->Description.empty() ? rule->Description
-                                                             : RegisterDescription(line.Payee));
+        e.Description.Set(rule && !rule->Description.empty() ? rule->Description : description);
         e.Amount = ToReal6(double(credit ? line.Cents : -line.Cents));
         e.Code.Set(rule && !rule->Code.empty() ? RuleCode(*rule) : LearnedCode(e));
         e.Cleared = ClearedMark;
