@@ -3,10 +3,12 @@
 //
 // libcsv tells no positions, so the file is handed to it one physical line at a time: a record
 // begins on the first line that is not blank after the line where the one before it ended.
+#include "import/export_amount.h"
 #include "import/import_text.h"
 #include "import/posted_days.h"
 #include "import/statement.h"
 #include "import/statement_text.h"
+#include "records/records.h"
 #include "records/run_error.h"
 
 #include <csv.h>
@@ -73,8 +75,8 @@ struct ParserFree {
 class CsvReader {
   public:
     CsvReader(const std::string& path, const CsvRules& rules) : path_(path), rules_(rules) {
-        columns_ = std::max(
-            {rules.Date, rules.Description, rules.Amount, rules.Debit, rules.Credit, rules.Check});
+        columns_ = std::max({rules.Date, rules.Description, rules.Amount, rules.Debit, rules.Credit,
+                             rules.Check, rules.Direction, rules.Balance});
     }
 
     Statement Read() {
@@ -85,8 +87,10 @@ class CsvReader {
         // error, and so is a quoted field still open at the end of the file.
         if (csv_init(parser.get(), CSV_STRICT | CSV_STRICT_FINI) != 0) throw std::bad_alloc();
         csv_set_delim(parser.get(), static_cast<unsigned char>(rules_.Separator));
-        // A record takes a line at least: room for them all, so that none is moved.
-        statement_.Lines.reserve(size_t(std::count(text.begin(), text.end(), '\n')) + 1);
+        // A record takes a line at least, and no more lines are taken than a register holds:
+        // room for them all, so that none is moved.
+        statement_.Lines.reserve(
+            std::min(size_t(std::count(text.begin(), text.end(), '\n')) + 1, size_t(MaxEntries)));
         Gathered gathered;
         bool betweenRecords = true;
         int lineNumber = 0;
@@ -109,6 +113,7 @@ class CsvReader {
             Refuse(gathered.RecordLine, "a quoted field is not closed before the end of the file");
         TakeRecords(gathered);
         NumberAlikeLines();
+        statement_.Closing = ClosingBalance();
         return std::move(statement_);
     }
 
@@ -132,8 +137,14 @@ class CsvReader {
     }
 
     void TakeRecords(Gathered& gathered) {
-        for (const Record& record : gathered.Records)
+        for (const Record& record : gathered.Records) {
+            // Counted as they come, so that a statement no register could take is refused
+            // before it is read whole.
+            if (statement_.Lines.size() == size_t(MaxEntries))
+                Refuse(record.Line, "the statement holds more than the 32,767 lines a register "
+                                    "could take");
             statement_.Lines.push_back(Line(gathered, record));
+        }
         gathered.Taken();
     }
 
@@ -146,25 +157,26 @@ class CsvReader {
         StatementLine line;
         line.Where = "line " + std::to_string(n);
         line.Posted = Day(n, std::string(Trimmed(field(rules_.Date), " \t")));
-        if (rules_.Amount) {
-            line.Cents = Cents(n, "the amount", field(rules_.Amount), true);
-        } else {
-            int64_t debit = Cents(n, "the debit", field(rules_.Debit), false);
-            int64_t credit = Cents(n, "the credit", field(rules_.Credit), false);
-            if (debit && credit) Refuse(n, "has both a debit and a credit");
-            if (!debit && !credit) Refuse(n, "has neither a debit nor a credit");
-            line.Cents = credit - debit;
-        }
+        line.Cents = Amount(n, field);
         line.Payee = std::string(field(rules_.Description));
         if (rules_.Check) {
             std::string check(Trimmed(field(rules_.Check), " \t"));
-            if (!std::all_of(check.begin(), check.end(),
-                             [](char c) { return c >= '0' && c <= '9'; }))
-                Refuse(n, "the check number \"" + ShownText(check) + "\" is not a number");
-            line.CheckNumber = check;
+            // A reference that is no number is no check number; the line is taken without it.
+            if (std::all_of(check.begin(), check.end(),
+                            [](char c) { return c >= '0' && c <= '9'; }))
+                line.CheckNumber = check;
+            else
+                line.NotCheckNumber = check;
         }
+        if (rules_.Balance) {
+            std::string_view balance = field(rules_.Balance);
+            if (!Trimmed(balance, " \t").empty())
+                balances_.push_back({statement_.Lines.size(), Cents(n, "the balance", balance)});
+        }
+        // Only an amount of 0 needs its column's word for its direction.
+        bool out = line.Cents < 0 || (line.Cents == 0 && out_ != rules_.Negate);
         line.Kind = !line.CheckNumber.empty() ? BankKind::Check
-                    : line.Cents < 0          ? BankKind::Debit
+                    : out                     ? BankKind::Debit
                                               : BankKind::Credit;
         // The date, amount and description; NumberAlikeLines adds how often they came before.
         std::string& id = line.Id;
@@ -207,17 +219,69 @@ class CsvReader {
         return day;
     }
 
-    // A signed amount, or a debit or credit: empty for none, else a number that is not
-    // negative.
-    int64_t Cents(int n, const char* what, std::string_view text, bool signedAmount) const {
+    // The line's signed amount: a signed column, signed by the direction column when there is
+    // one, or a debit or a credit, whose signs are only the bank's decoration.
+    template <typename Field> int64_t Amount(int n, const Field& field) {
+        int64_t cents = 0;
+        out_ = false;
+        if (rules_.Amount) {
+            cents = Cents(n, "the amount", field(rules_.Amount));
+            if (rules_.Direction) {
+                std::string direction(Trimmed(field(rules_.Direction), " \t"));
+                for (char& c : direction)
+                    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+                out_ =
+                    std::find(rules_.Out.begin(), rules_.Out.end(), direction) != rules_.Out.end();
+                cents = out_ ? -std::abs(cents) : std::abs(cents);
+            }
+        } else {
+            int64_t debit = std::abs(Cents(n, "the debit", field(rules_.Debit), true));
+            int64_t credit = std::abs(Cents(n, "the credit", field(rules_.Credit), true));
+            if (debit && credit) Refuse(n, "has both a debit and a credit");
+            if (!debit && !credit) Refuse(n, "has neither a debit nor a credit");
+            out_ = debit != 0;
+            cents = credit - debit;
+        }
+        return rules_.Negate ? -cents : cents;
+    }
+
+    // An amount as exports write it; an empty debit or credit is none.
+    int64_t Cents(int n, const char* what, std::string_view text, bool emptyIsNone = false) const {
         std::string_view number = Trimmed(text, " \t");
-        if (!signedAmount && number.empty()) return 0;
-        CentsReading amount = ReadCents(number, rules_.DecimalMark, false);
-        if (amount.Problem.empty() && !signedAmount && (amount.Cents < 0 || number[0] == '-'))
-            amount.Problem = "is negative: debits and credits are each written positive";
+        if (emptyIsNone && number.empty()) return 0;
+        CentsReading amount = ReadExportCents(number, rules_.DecimalMark);
         if (!amount.Problem.empty())
             Refuse(n, what + (" \"" + ShownText(number) + "\" ") + amount.Problem);
         return amount.Cents;
+    }
+
+    // The balance after the latest line, as of its day: of the latest posted day, the last
+    // line when the statement runs from the oldest line to the newest, else the first. A
+    // statement of one day runs as its balances say (each the one before it and its amount)
+    // or else in file order.
+    std::optional<StatementBalance> ClosingBalance() const {
+        if (balances_.empty()) return std::nullopt;
+        const std::vector<StatementLine>& lines = statement_.Lines;
+        int64_t first = DayNumber(lines[balances_.front().Line].Posted);
+        int64_t last = DayNumber(lines[balances_.back().Line].Posted);
+        bool newestFirst = first > last;
+        if (first == last && balances_.size() > 1) {
+            const LineBalance& a = balances_[0];
+            const LineBalance& b = balances_[1];
+            newestFirst = a.Cents - b.Cents == lines[a.Line].Cents &&
+                          b.Cents - a.Cents != lines[b.Line].Cents;
+        }
+        const LineBalance* latest = nullptr;
+        int64_t latestDay = 0;
+        for (const LineBalance& balance : balances_) {
+            int64_t day = DayNumber(lines[balance.Line].Posted);
+            if (!latest || day > latestDay || (day == latestDay && !newestFirst)) {
+                latest = &balance;
+                latestDay = day;
+            }
+        }
+        int64_t cents = rules_.Negate ? -latest->Cents : latest->Cents;
+        return StatementBalance{cents, lines[latest->Line].Posted};
     }
 
     std::string path_;
@@ -225,6 +289,12 @@ class CsvReader {
     int columns_ = 0; // the highest column the rules read
     Statement statement_;
     std::unordered_map<std::string, PostedDay> days_; // the dates parsed, by their text
+    struct LineBalance {
+        size_t Line; // in statement_.Lines
+        int64_t Cents;
+    };
+    std::vector<LineBalance> balances_; // of the lines with a balance, in file order
+    bool out_ = false;                  // the line being read is money out
 };
 } // namespace
 

@@ -1,5 +1,6 @@
-// Planning an import: the statement checked whole, then each line matched or added in turn
-// on a working copy of the register.
+// Planning an import: the statement checked whole, then each line matched on a working copy
+// of the register, and the lines no entry matched checked against entries like them and added
+// in turn.
 #include "import/import_plan.h"
 
 #include "import/import_text.h"
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <memory_resource>
 #include <optional>
+#include <set>
 #include <unordered_map>
 
 namespace {
@@ -140,10 +142,24 @@ struct SeenDay {
     int64_t Cents;
 };
 
+// The first word of a description: its first run of letters (any case, and every character
+// past ASCII) and digits, in upper case.
+std::string FirstWord(std::string_view description) {
+    auto inWord = [](char c) {
+        return (c >= '0' && c <= '9') || (Upper(c) >= 'A' && Upper(c) <= 'Z') || uint8_t(c) >= 0x80;
+    };
+    auto first = std::find_if(description.begin(), description.end(), inWord);
+    std::string word(first, std::find_if_not(first, description.end(), inWord));
+    for (char& c : word)
+        c = Upper(c);
+    return word;
+}
+
 class Planner {
   public:
-    Planner(ImportPlan& plan, const ImportRules& rules, int days)
-        : plan_(plan), rules_(rules), days_(days) {
+    Planner(ImportPlan& plan, const std::vector<ExpenseDef>& definitions, const ImportRules& rules,
+            int days)
+        : plan_(plan), definitions_(definitions), rules_(rules), days_(days) {
         checks_.reserve(plan.Entries.capacity());
         for (size_t n = 0; n < plan.Entries.size(); ++n)
             Index(int(n));
@@ -156,8 +172,16 @@ class Planner {
             seen_.emplace(id.Id, SeenDay{id.Posted, id.Cents});
     }
 
-    PlannedLine Plan(const StatementLine& line, ImportedAccount& imported) {
+    // The first round: the line skipped or matched to an entry; Added, with no entry yet, when
+    // none matches it.
+    PlannedLine Match(const StatementLine& line, int index) {
         PlannedLine planned;
+        // A FITID names one transaction: a line with an earlier one's is that one again.
+        if (auto [first, fresh] = firstOfId_.try_emplace(line.Id, index); !fresh) {
+            planned.Reason = LineReason::RepeatsId;
+            planned.Repeats = first->second;
+            return planned;
+        }
         auto [first, last] = seen_.equal_range(line.Id);
         for (auto s = first; s != last; ++s)
             if (s->second.Posted == line.Posted && s->second.Cents == line.Cents) {
@@ -166,18 +190,17 @@ class Planner {
             }
         planned.IdSeenOtherwise = first != last;
         if (!(line.CheckNumber.empty() ? MatchByDate(line, planned) : MatchCheck(line, planned)))
-            Add(line, planned);
-        if (planned.Outcome != LineOutcome::Conflict) {
-            // The statement outlives the plan: its line's id is the key.
-            seen_.emplace(line.Id, SeenDay{line.Posted, line.Cents});
-            imported.Ids.push_back({line.Id, line.Posted, line.Cents});
-            recorded_ = true;
-        }
+            planned.Outcome = LineOutcome::Added;
         return planned;
     }
 
-    // Whether a line was added to the record of imported transactions.
-    bool Recorded() const { return recorded_; }
+    // The second round, for a line the first matched to no entry: a check met again (the
+    // register may have it now), a conflict with an entry like it, or a new entry.
+    void AddUnmatched(const StatementLine& line, PlannedLine& planned) {
+        if (!line.CheckNumber.empty() && MatchCheck(line, planned)) return;
+        std::string description = RegisterDescription(line.Payee);
+        if (!MatchOtherAmount(line, description, planned)) Add(line, description, planned);
+    }
 
   private:
     void Index(int n) {
@@ -219,28 +242,66 @@ class Planner {
         return true;
     }
 
-    // The nearest in date wins; of two as near, the earlier in the register.
-    bool MatchByDate(const StatementLine& line, PlannedLine& planned) {
-        auto found = uncleared_.find(line.Cents);
-        if (found == uncleared_.end()) return false;
+    // The entry of the candidates nearest in date to the line, within the days; of two as
+    // near, the earlier in the register. -1 when none is.
+    template <typename Candidates, typename Fits>
+    int Nearest(const StatementLine& line, const Candidates& candidates, const Fits& fits) const {
         int64_t posted = DayNumber(line.Posted);
         int best = -1;
         int64_t bestDistance = 0;
-        for (int n : found->second) {
+        for (int n : candidates) {
             const EntryRec& e = plan_.Entries[size_t(n)];
             PostedDay day;
-            if (IsCleared(e) || !StoredDay(e.Date.View(), day)) continue;
+            if (IsCleared(e) || !StoredDay(e.Date.View(), day) || !fits(e)) continue;
             int64_t distance = std::abs(DayNumber(day) - posted);
             if (distance > days_ || (best >= 0 && distance >= bestDistance)) continue;
             best = n;
             bestDistance = distance;
         }
+        return best;
+    }
+
+    bool MatchByDate(const StatementLine& line, PlannedLine& planned) {
+        auto found = uncleared_.find(line.Cents);
+        if (found == uncleared_.end()) return false;
+        int best = Nearest(line, found->second, [](const EntryRec&) { return true; });
         if (best < 0) return false;
         Clear(best, planned);
         return true;
     }
 
-    void Add(const StatementLine& line, PlannedLine& planned) {
+    // An uncleared entry of the same direction and first word, within the days, whose amount
+    // is another: the line may be that entry, typed wrong, and is left for the user.
+    bool MatchOtherAmount(const StatementLine& line, std::string_view description,
+                          PlannedLine& planned) {
+        if (line.Cents == 0) return false;
+        if (!byWord_) {
+            // The entries left uncleared by the first round; the second clears none.
+            byWord_.emplace(&arena_);
+            for (const auto& [cents, entries] : uncleared_)
+                for (int n : entries)
+                    if (!IsCleared(plan_.Entries[size_t(n)]))
+                        (*byWord_)[FirstWord(plan_.Entries[size_t(n)].Description.View())]
+                            .push_back(n);
+            for (auto& [word, entries] : *byWord_)
+                std::sort(entries.begin(), entries.end());
+        }
+        std::string word = FirstWord(description);
+        auto found = word.empty() ? byWord_->end() : byWord_->find(word);
+        if (found == byWord_->end()) return false;
+        int best = Nearest(line, found->second, [&](const EntryRec& e) {
+            int64_t cents = *EffectCents(e);
+            return cents != line.Cents && (cents < 0) == (line.Cents < 0);
+        });
+        if (best < 0) return false;
+        planned.Outcome = LineOutcome::Conflict;
+        planned.Reason = LineReason::OtherAmount;
+        planned.Entry = best;
+        return true;
+    }
+
+    // A new entry of the line, whose payee as a description is given.
+    void Add(const StatementLine& line, const std::string& description, PlannedLine& planned) {
         bool credit = line.Cents > 0 || (line.Cents == 0 && line.Kind == BankKind::Credit);
         EntryRec e{};
         AccountRec& account = plan_.Account;
@@ -260,9 +321,10 @@ class Planner {
             e.Item.Set(MachineWord);
         }
         e.Date.Set(StoredDateText(line.Posted));
-        e.Description.Set(RegisterDescription(line.Payee));
+        const MatchRule* rule = RuleFor(line);
+        e.Description.Set(rule && !rule->Description.empty() ? rule->Description : description);
         e.Amount = ToReal6(double(credit ? line.Cents : -line.Cents));
-        e.Code.Set(CodeFor(line, e));
+        e.Code.Set(rule && !rule->Code.empty() ? RuleCode(*rule) : LearnedCode(e));
         e.Cleared = ClearedMark;
         AddToReal(account.Balance, EntryEffect(e));
         plan_.Entries.push_back(e);
@@ -271,18 +333,34 @@ class Planner {
         planned.Entry = int(plan_.Entries.size() - 1);
     }
 
-    // The first rule that fits the payee, else the code of the latest entry of the same
-    // description that has one.
-    std::string CodeFor(const StatementLine& line, const EntryRec& e) {
+    // The first rule that fits the payee; null when none does.
+    const MatchRule* RuleFor(const StatementLine& line) {
         // A statement names the same payees again and again; each is searched for once.
         auto [rule, first] = ruleOf_.try_emplace(line.Payee, nullptr);
         if (first)
             for (const MatchRule& r : rules_.Match)
-                if (std::regex_search(line.Payee, r.Expression)) {
+                if (RuleFits(r, line.Payee)) {
                     rule->second = &r;
                     break;
                 }
-        if (rule->second != nullptr) return rule->second->Code;
+        return rule->second;
+    }
+
+    // A rule's code, told once when the folder defines no such code: the user may define it
+    // later, and the entries have it then.
+    const std::string& RuleCode(const MatchRule& rule) {
+        if (warned_.insert(&rule).second &&
+            std::none_of(definitions_.begin(), definitions_.end(), [&](const ExpenseDef& d) {
+                return d.IdCode.View() == std::string_view(rule.Code);
+            }))
+            plan_.Warnings.push_back(rule.Where + ": the code " + ShownText(rule.Code) +
+                                     " has no expense definition in the folder; the entries "
+                                     "get it all the same");
+        return rule.Code;
+    }
+
+    // The code of the latest entry of the same description that has one.
+    std::string LearnedCode(const EntryRec& e) {
         auto found = codes_.find(KeyOf(e));
         return found == codes_.end() ? "" : plan_.Entries[size_t(found->second)].Code.Text();
     }
@@ -290,6 +368,7 @@ class Planner {
     static std::string_view KeyOf(const EntryRec& e) { return Trimmed(e.Description.View()); }
 
     ImportPlan& plan_;
+    const std::vector<ExpenseDef>& definitions_;
     const ImportRules& rules_;
     int64_t days_;
     // The indexes below live as long as the plan and are many small pieces: they are taken
@@ -298,23 +377,27 @@ class Planner {
     template <typename Key, typename Value> using Map = std::pmr::unordered_map<Key, Value>;
     Map<int64_t, std::pmr::vector<int>> checks_{&arena_};    // by check number
     Map<int64_t, std::pmr::vector<int>> uncleared_{&arena_}; // by signed cents, as indexed
+    // The entries still uncleared after the first round, by first word, made when first needed.
+    std::optional<Map<std::string, std::pmr::vector<int>>> byWord_;
     // The latest entry with a code, by its description. The keys are the entries' own bytes:
     // the register has room for every line, so no entry moves while the plan is made.
     std::pmr::unordered_map<std::string_view, int, DescriptionHash, SameDescription> codes_{
         &arena_};
     std::pmr::unordered_multimap<std::string_view, SeenDay> seen_{&arena_};
+    // The first line of each id in the statement; the statement outlives the plan.
+    Map<std::string_view, int> firstOfId_{&arena_};
     Map<std::string, const MatchRule*> ruleOf_; // by payee; null: no rule fits
-    bool recorded_ = false;
+    std::set<const MatchRule*> warned_;         // the rules whose code was looked up
 };
 } // namespace
 
 ImportPlan PlanImport(std::vector<EntryRec> entries, const AccountRec& account,
-                      const Statement& statement, ImportRecord record, const ImportRules& rules,
-                      const ImportOptions& options) {
+                      const std::vector<ExpenseDef>& definitions, const Statement& statement,
+                      ImportRecord record, const ImportRules& rules, const ImportOptions& options) {
     CheckAccount(statement, record, options.AccountOk);
     CheckLines(statement);
     size_t before = entries.size();
-    ImportPlan plan{std::move(entries), account, std::move(record), {}, false};
+    ImportPlan plan{std::move(entries), account, std::move(record), {}, false, {}};
     // Room for every line to become an entry: the register is not copied again as it grows.
     plan.Entries.reserve(before + statement.Lines.size());
     plan.Lines.reserve(statement.Lines.size());
@@ -326,11 +409,25 @@ ImportPlan PlanImport(std::vector<EntryRec> entries, const AccountRec& account,
         plan.Record.Accounts.push_back({statement.AccountKey, {}});
         section = plan.Record.Accounts.end() - 1;
     }
-    section->Ids.reserve(section->Ids.size() + statement.Lines.size());
-    Planner planner(plan, rules, options.Days);
+    Planner planner(plan, definitions, rules, options.Days);
     planner.Seen(*section);
-    for (const StatementLine& line : statement.Lines)
-        plan.Lines.push_back(planner.Plan(line, *section));
+    for (size_t i = 0; i < statement.Lines.size(); ++i)
+        plan.Lines.push_back(planner.Match(statement.Lines[i], int(i)));
+    for (size_t i = 0; i < statement.Lines.size(); ++i)
+        if (plan.Lines[i].Outcome == LineOutcome::Added)
+            planner.AddUnmatched(statement.Lines[i], plan.Lines[i]);
+    // Every line taken is recorded, in statement order: all but the conflicts, which a later
+    // import meets again, and the lines skipped as taken already.
+    section->Ids.reserve(section->Ids.size() + statement.Lines.size());
+    for (size_t i = 0; i < statement.Lines.size(); ++i) {
+        const PlannedLine& planned = plan.Lines[i];
+        if (planned.Outcome == LineOutcome::Conflict || planned.Reason == LineReason::SeenBefore ||
+            planned.Reason == LineReason::RepeatsId)
+            continue;
+        const StatementLine& line = statement.Lines[i];
+        section->Ids.push_back({line.Id, line.Posted, line.Cents});
+        plan.Changes = true;
+    }
     // An account is recorded with the first transaction taken from its statements.
     if (newAccount && section->Ids.empty()) plan.Record.Accounts.erase(section);
     if (plan.Entries.size() > before && plan.Entries.size() > size_t(MaxEntries))
@@ -338,8 +435,6 @@ ImportPlan PlanImport(std::vector<EntryRec> entries, const AccountRec& account,
                             " entries to the register's " + std::to_string(before) +
                             ", and a register holds at most 32,767 (F9 in qmx sorts out the "
                             "deleted ones)"};
-    // Every line that changes the register is recorded, and so is every other one taken.
-    plan.Changes = planner.Recorded();
     // The statement's closing balance, for qmx's reconciliation to compare with.
     if (statement.Closing && plan.Record.LastClosing != statement.Closing) {
         plan.Record.LastClosing = statement.Closing;

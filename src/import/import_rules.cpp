@@ -1,16 +1,26 @@
 // Reading the rules file (TOML): how a CSV statement's columns are read, and the [[match]]
-// rules that give a new entry its expense code. Whatever is not valid names its line and key.
+// rules that give a new entry its expense code and description, their patterns compiled by
+// RE2. Whatever is not valid names its line and key.
+#include "import/import_text.h"
 #include "import/statement.h"
 #include "import/statement_text.h"
 #include "records/run_error.h"
 
+#include <re2/re2.h>
 #include <toml++/toml.h>
 
 #include <algorithm>
 #include <limits>
 
 namespace {
-constexpr size_t CodeSize = 5; // an entry's expense code, LStr[5]
+constexpr size_t CodeSize = 5;         // an entry's expense code, LStr[5]
+constexpr size_t DescriptionSize = 35; // an entry's description, LStr[35]
+
+// The characters of UTF-8 text: its bytes that begin one.
+size_t Characters(std::string_view text) {
+    return size_t(std::count_if(text.begin(), text.end(),
+                                [](char c) { return (uint8_t(c) & 0xC0) != 0x80; }));
+}
 
 class RulesReader {
   public:
@@ -51,6 +61,8 @@ class RulesReader {
         const toml::key* amount = nullptr;
         const toml::key* debit = nullptr;
         const toml::key* credit = nullptr;
+        const toml::key* direction = nullptr;
+        const toml::key* out = nullptr;
         bool hasDate = false, hasFormat = false, hasDescription = false;
         for (auto&& [name, value] : *table) {
             if (name == "skip") {
@@ -82,6 +94,17 @@ class RulesReader {
                 credit = &name;
             } else if (name == "check") {
                 csv.Check = Column(name, value);
+            } else if (name == "direction") {
+                csv.Direction = Column(name, value);
+                direction = &name;
+            } else if (name == "out") {
+                csv.Out = Words(name, value);
+                out = &name;
+            } else if (name == "negate") {
+                if (!value.is_boolean()) Refuse(name, "must be true or false");
+                csv.Negate = *value.value<bool>();
+            } else if (name == "balance") {
+                csv.Balance = Column(name, value);
             } else if (name == "decimal-mark") {
                 csv.DecimalMark = Character(name, value);
                 if (csv.DecimalMark != '.' && csv.DecimalMark != ',')
@@ -99,6 +122,9 @@ class RulesReader {
         if (debit && !credit) Refuse(*debit, "needs key 'credit' beside it");
         if (credit && !debit) Refuse(*credit, "needs key 'debit' beside it");
         if (!amount && !debit) Refuse(line, "[csv] has no key 'amount' (or 'debit' and 'credit')");
+        if (direction && !amount) Refuse(*direction, "reads the direction of key 'amount'");
+        if (direction && !out) Refuse(*direction, "needs key 'out' beside it");
+        if (out && !direction) Refuse(*out, "needs key 'direction' beside it");
         return csv;
     }
 
@@ -109,16 +135,16 @@ class RulesReader {
         for (const toml::node& element : *array) {
             const toml::table& table = *element.as_table();
             MatchRule rule;
-            bool hasPattern = false, hasCode = false;
+            int line = table.source().begin.line;
+            rule.Where = ShownText(path_) + ":" + std::to_string(line);
+            bool hasPattern = false;
             for (auto&& [name, value] : table) {
                 if (name == "pattern") {
                     rule.Pattern = Text(name, value, "must be a regular expression");
-                    try {
-                        rule.Expression =
-                            std::regex(rule.Pattern, std::regex::ECMAScript | std::regex::icase);
-                    } catch (const std::regex_error& error) {
-                        Refuse(name, "is not a regular expression: " + std::string(error.what()));
-                    }
+                    std::string problem;
+                    rule.Expression = CompilePattern(rule.Pattern, problem);
+                    if (!rule.Expression)
+                        Refuse(name, "is not a regular expression RE2 reads: " + problem);
                     hasPattern = true;
                 } else if (name == "code") {
                     rule.Code = Text(name, value, "must be an expense code");
@@ -129,14 +155,19 @@ class RulesReader {
                         !std::all_of(rule.Code.begin(), rule.Code.end(),
                                      [](char c) { return c > ' ' && c < 0x7F; }))
                         Refuse(name, "must be an expense code of 1 to 5 letters or digits");
-                    hasCode = true;
+                } else if (name == "description") {
+                    std::string text = Text(name, value, "must be an entry's description");
+                    rule.Description = RegisterDescription(text);
+                    if (rule.Description.empty() ||
+                        Characters(Trimmed(text, " \t")) > DescriptionSize)
+                        Refuse(name, "must be a description of 1 to 35 characters");
                 } else {
                     Refuse(name, "is not known in [[match]]");
                 }
             }
-            int line = table.source().begin.line;
             if (!hasPattern) Refuse(line, "[[match]] has no key 'pattern'");
-            if (!hasCode) Refuse(line, "[[match]] has no key 'code'");
+            if (rule.Code.empty() && rule.Description.empty())
+                Refuse(line, "[[match]] has neither key 'code' nor key 'description'");
             rules.push_back(std::move(rule));
         }
         return rules;
@@ -160,6 +191,24 @@ class RulesReader {
         return text->get()[0];
     }
 
+    // Texts, compared without regard to case: kept in upper case.
+    std::vector<std::string> Words(const toml::key& key, const toml::node& value) const {
+        const toml::array* array = value.as_array();
+        std::vector<std::string> words;
+        if (array)
+            for (const toml::node& element : *array) {
+                const toml::value<std::string>* text = element.as_string();
+                if (!text) break;
+                std::string word(Trimmed(text->get(), " \t"));
+                for (char& c : word)
+                    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+                words.push_back(word);
+            }
+        if (!array || words.empty() || words.size() != array->size())
+            Refuse(key, "must be a list of texts, such as [\"DR\", \"Debit\"]");
+        return words;
+    }
+
     std::string Text(const toml::key& key, const toml::node& value, const char* what) const {
         const toml::value<std::string>* text = value.as_string();
         if (!text) Refuse(key, std::string(what) + ", a text");
@@ -172,4 +221,18 @@ class RulesReader {
 
 ImportRules ReadImportRules(const std::string& path) {
     return RulesReader(path).Read();
+}
+
+std::shared_ptr<const re2::RE2> CompilePattern(const std::string& pattern, std::string& problem) {
+    RE2::Options options;
+    options.set_case_sensitive(false);
+    options.set_log_errors(false);
+    auto expression = std::make_shared<const re2::RE2>(pattern, options);
+    if (expression->ok()) return expression;
+    problem = expression->error();
+    return nullptr;
+}
+
+bool RuleFits(const MatchRule& rule, std::string_view payee) {
+    return RE2::PartialMatch(payee, *rule.Expression);
 }

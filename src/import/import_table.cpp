@@ -4,13 +4,17 @@
 #include "import/import_text.h"
 #include "import/posted_days.h"
 #include "platform/cp437.h"
+#include "records/run_error.h"
 
 #include <algorithm>
 #include <cmath>
 #include <iterator>
 
 namespace {
-constexpr size_t PayeeColumns = 30;
+// The payee as the register would store it, cut as its description is; the amount as wide as
+// the largest a register holds exactly, "-10,995,116,277.76".
+constexpr size_t PayeeColumns = 35;
+constexpr size_t AmountColumns = 18;
 
 struct Section {
     LineOutcome Outcome;
@@ -34,9 +38,9 @@ void AppendEntry(std::string& out, int n, const EntryRec& e, const char* between
     out += Cp437ToUtf8(Trimmed(e.Item.View()));
 }
 
-// What the line met in the register, or why it was left.
-void AppendDetail(std::string& out, const StatementLine& line, const PlannedLine& planned,
-                  const ImportPlan& plan) {
+// What the line met in the register, or why it was left; payee is the line's as stored.
+void AppendDetail(std::string& out, const Statement& statement, const StatementLine& line,
+                  std::string_view payee, const PlannedLine& planned, const ImportPlan& plan) {
     const EntryRec* e = planned.Entry >= 0 ? &plan.Entries[size_t(planned.Entry)] : nullptr;
     switch (planned.Outcome) {
     case LineOutcome::Cleared:
@@ -48,23 +52,37 @@ void AppendDetail(std::string& out, const StatementLine& line, const PlannedLine
         break;
     case LineOutcome::Added:
         AppendEntry(out, planned.Entry, *e);
+        // A rule's description in place of the payee's.
+        if (e->Description.View() != payee)
+            out += ", \"" + Cp437ToUtf8(e->Description.View()) + "\"";
         if (e->Code.Length() > 0) out += ", code " + Cp437ToUtf8(e->Code.View());
         break;
     case LineOutcome::Skipped:
         if (planned.Reason == LineReason::SeenBefore) {
             out += "imported before";
+        } else if (planned.Reason == LineReason::RepeatsId) {
+            out += "repeats the id of " + statement.Lines[size_t(planned.Repeats)].Where;
         } else {
             AppendEntry(out, planned.Entry, *e, "check ");
             out += " is cleared already";
         }
         break;
     case LineOutcome::Conflict:
+        if (planned.Reason == LineReason::OtherAmount) {
+            out += "may be entry " + std::to_string(planned.Entry + 1) + ", ";
+            out += e->Date.View();
+            out += ", " + Cp437ToUtf8(Trimmed(e->Description.View())) + ", " +
+                   MoneyText(Cents(EntryEffect(*e))) + "; left alone";
+            break;
+        }
         AppendEntry(out, planned.Entry, *e, "check ");
         out += " is " + MoneyText(Cents(EntryEffect(*e))) + " in the register, " +
                MoneyText(line.Cents) + " on the statement; left alone";
         break;
     }
     if (planned.IdSeenOtherwise) out += " (its id came before, with another day or amount)";
+    if (!line.NotCheckNumber.empty())
+        out += " (its check number \"" + ShownText(line.NotCheckNumber) + "\" is not a number)";
 }
 
 std::string BalanceLines(const Statement& statement, const ImportPlan& plan) {
@@ -99,11 +117,12 @@ std::string ImportTable(const Statement& statement, const ImportPlan& plan) {
             table += "  ";
             table += StoredDateText(line.Posted);
             table += "  ";
-            AppendMoney(table, line.Cents, 14);
+            AppendMoney(table, line.Cents, AmountColumns);
             table += "  ";
-            AppendFitted(table, line.Payee, PayeeColumns);
+            std::string payee = RegisterDescription(line.Payee);
+            AppendFitted(table, Cp437ToUtf8(payee), PayeeColumns);
             table += "  ";
-            AppendDetail(table, line, planned, plan);
+            AppendDetail(table, statement, line, payee, planned, plan);
             table += '\n';
         }
     }

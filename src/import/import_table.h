@@ -3,9 +3,10 @@
 //
 // Four sections, each headed by its name and count, its lines in statement order:
 //   Cleared: 2
-//     03-14-26          -50.00  CHECK 1234                      entry 12: 1234 03-12-26 Rent
-// a line being the posted day, the signed amount, the payee (30 columns) and what it met in
-// the register, entries counted from 1 in the order of the entry file. Then
+//     03-14-26              -50.00  CHECK 1234                           entry 12: 1234 ...
+// a line being the posted day, the signed amount, the payee as a new entry would store it
+// (35 columns) and what it met in the register, entries counted from 1 in the order of the
+// entry file. Then
 //   Statement balance:      1,234.56
 //   Cleared balance in qmx: 1,234.56 (in step)
 #pragma once

@@ -19,11 +19,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <unistd.h>
 
 namespace {
 const ProgramUsage Usage = {
-    "qmximport", "[--dry-run] [--rules FILE] [--days N] [--account-ok] STATEMENT [DIR]",
+    "qmximport",
+    "[--dry-run] [--rules FILE] [--days N] [--account ID] [--account-ok] STATEMENT [DIR]",
     "Reads the bank statement STATEMENT (.ofx or .qfx, or .csv as the rules "
     "file says) into the\n"
     "register of the qmx data directory DIR (by default the one qmxUSERS.DTA "
@@ -37,6 +39,7 @@ const ProgramUsage Usage = {
     "new entry gets\n"
     "  --days N      how far from the posted day a matched entry's date may be "
     "(7 by default)\n"
+    "  --account ID  of an OFX file of several accounts, the one whose ACCTID is ID\n"
     "  --account-ok  take a statement of another bank account than the earlier "
     "imports"};
 
@@ -58,6 +61,7 @@ struct Arguments {
     std::string Dir;
     bool DirGiven = false;
     std::string Rules;
+    std::string Account; // --account: the ACCTID of the OFX statement to read
     bool DryRun = false;
     ImportOptions Options;
 };
@@ -90,6 +94,9 @@ Arguments ReadArguments(int argc, char** argv) {
             args.Options.AccountOk = true;
         } else if (options && OptionValue(argc, argv, i, "--rules", value)) {
             args.Rules = value;
+        } else if (options && OptionValue(argc, argv, i, "--account", value)) {
+            if (value.empty()) UsageError(Usage, "--account takes an ACCTID");
+            args.Account = value;
         } else if (options && OptionValue(argc, argv, i, "--days", value)) {
             auto [end, error] =
                 std::from_chars(value.data(), value.data() + value.size(), args.Options.Days);
@@ -121,6 +128,9 @@ StatementForm FormOf(const Arguments& args) {
     for (char& c : ending)
         c = char(std::tolower(uint8_t(c)));
     if (ending == ".ofx" || ending == ".qfx") return StatementForm::Ofx;
+    if (ending == ".csv" && !args.Account.empty())
+        UsageError(Usage, "--account chooses among the accounts of an OFX file; a CSV "
+                          "statement is of one");
     if (ending != ".csv")
         UsageError(Usage,
                    "a statement is named .ofx, .qfx or .csv, not " + ShownText(args.Statement));
@@ -145,8 +155,9 @@ void Import(const Arguments& args, StatementForm form) {
     if (!args.Rules.empty()) rules = ReadImportRules(args.Rules);
     if (form == StatementForm::Csv && !rules.Csv)
         Fail(ShownText(args.Rules) + " has no [csv] table to read a CSV statement by");
-    Statement statement = form == StatementForm::Ofx ? ReadOfxStatement(args.Statement)
-                                                     : ReadCsvStatement(args.Statement, *rules.Csv);
+    Statement statement = form == StatementForm::Ofx
+                              ? ReadOfxStatement(args.Statement, args.Account)
+                              : ReadCsvStatement(args.Statement, *rules.Csv);
     std::string dir = args.DirGiven ? args.Dir : DefaultDataDir();
 
     HeldLock held;
@@ -162,8 +173,10 @@ void Import(const Arguments& args, StatementForm form) {
     // Read with room for every line to become an entry: the plan takes the register as read.
     DataFolder folder = ReadLockedDataFolder(dir, statement.Lines.size());
     ImportRecord record = ReadImportRecord(dir);
-    ImportPlan plan = PlanImport(std::move(folder.Entries), folder.Account, statement,
-                                 std::move(record), rules, args.Options);
+    ImportPlan plan = PlanImport(std::move(folder.Entries), folder.Account, folder.Definitions,
+                                 statement, std::move(record), rules, args.Options);
+    for (const std::string& warning : plan.Warnings)
+        std::fprintf(stderr, "qmximport: %s\n", warning.c_str());
     if (!args.DryRun && plan.Changes) {
         Doing = "cannot write the import (the folder holds the files as they were, "
                 "or the next "
@@ -191,6 +204,10 @@ int main(int argc, char** argv) {
         Fail(failure.Message);
     } catch (const ImportRefusal& refusal) {
         Fail(ShownText(args.Statement) + ": " + refusal.Message + "; nothing was written");
+    } catch (const std::bad_alloc&) {
+        // Before anything is written, or while the intent makes the change whole again.
+        Fail(std::string("not enough memory to import ") + ShownText(args.Statement) +
+             "; nothing was written");
     }
     return 0;
 }

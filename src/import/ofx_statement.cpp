@@ -7,10 +7,14 @@
 // also reads a TRNAMT that is no number as 0, and "-1,234.56" as -1.234. So the STMTTRN
 // aggregates of the text are paired with libofx's transactions in order, checked by their
 // FITID, and give the first eight digits of DTPOSTED and TRNAMT read exactly.
+//
+// libofx and its SGML parser take time that grows with the square of the file: what no
+// register could take is refused from the text before libofx reads it.
 #include "import/ofx_library.h"
 #include "import/posted_days.h"
 #include "import/statement.h"
 #include "import/statement_text.h"
+#include "records/records.h"
 #include "records/run_error.h"
 
 #include <algorithm>
@@ -19,8 +23,13 @@
 #include <string_view>
 
 namespace {
+// The longest text between two tags that is read: an OFX element holds some hundreds of
+// characters at most (a MEMO 255), and libofx takes seconds over a text of a megabyte.
+constexpr size_t MostElementBytes = 64 << 10;
+
 // What libofx gives of a transaction; its day and amount come from the text.
 struct OfxTransaction {
+    std::string AccountId; // libofx's id of its account
     std::optional<std::string> FitId;
     std::string Payee;
     std::string CheckNumber;
@@ -30,6 +39,7 @@ struct OfxTransaction {
 
 struct OfxAccount {
     std::string Id;      // libofx's account id, which a statement names
+    std::string Number;  // ACCTID
     std::string Key;     // BANKID/ACCTID, or ACCTID of a credit card
     std::string Missing; // the element the key lacks, when it does
 };
@@ -55,6 +65,7 @@ int OnAccount(const OfxAccountData data, void* parse) {
     OfxAccount account;
     account.Id = Text(data.account_id, data.account_id_valid);
     std::string number = Text(data.account_number, data.account_number_valid);
+    account.Number = number;
     std::string bank = Text(data.bank_id, data.bank_id_valid);
     if (number.empty())
         account.Missing = "ACCTID";
@@ -76,6 +87,7 @@ int OnStatement(const OfxStatementData data, void* parse) {
 
 int OnTransaction(const OfxTransactionData data, void* parse) {
     OfxTransaction t;
+    t.AccountId = Text(data.account_id, data.account_id_valid);
     // libofx marks an absent FITID valid, and empty.
     if (data.fi_id_valid && data.fi_id[0]) t.FitId = data.fi_id;
     t.Payee = Text(data.name, data.name_valid);
@@ -128,7 +140,8 @@ std::optional<std::string> ElementText(std::string_view block, std::string_view 
 
 class OfxReader {
   public:
-    explicit OfxReader(const std::string& path) : path_(path), text_(ReadStatementText(path)) {
+    OfxReader(const std::string& path, const std::string& account)
+        : path_(path), chosen_(account), text_(ReadStatementText(path)) {
         // SGML tags are not case sensitive; libofx takes <fitid> as <FITID>.
         upper_ = text_;
         for (char& c : upper_)
@@ -136,26 +149,45 @@ class OfxReader {
     }
 
     Statement Read() {
+        // Refused at once, before libofx takes its time over them.
+        if (upper_.find("<INVSTMTRS>") != std::string::npos)
+            Refuse("is an investment statement (INVSTMTRS), which qmximport does not read: it "
+                   "reads the statements of bank accounts and credit cards");
+        for (size_t at = 0; at < text_.size();) {
+            size_t tag = std::min(text_.find('<', at), text_.size());
+            if (tag - at > MostElementBytes)
+                Refuse("holds a text of more than 64 KiB between two tags, at byte " +
+                       std::to_string(at + 1) +
+                       ", where an OFX element holds some hundreds of "
+                       "characters at most");
+            at = std::min(text_.find('>', tag), text_.size() - 1) + 1;
+        }
+        size_t transactions = Count("<STMTTRN>");
+        if (transactions > size_t(MaxEntries))
+            Refuse("holds " + std::to_string(transactions) +
+                   " transactions, more than the 32,767 entries a register holds");
         OfxParse parse;
         if (ParseWithLibofx(path_, parse) < 0) Refuse("is not an OFX or QFX statement");
         if (upper_.find("</OFX>") == std::string::npos)
             Refuse("is cut short: it ends before </OFX>");
         if (parse.StatementAccounts.empty()) Refuse("holds no bank or credit card statement");
         Statement statement;
-        statement.AccountKey = AccountKey(parse);
+        const OfxAccount& account = ChosenAccount(parse);
+        statement.AccountKey = account.Key;
         std::vector<TransactionText> texts = TransactionTexts();
         for (size_t i = 0; i < parse.Transactions.size(); ++i) {
             const OfxTransaction& t = parse.Transactions[i];
             std::string name = Name(i, t.FitId);
             if (i >= texts.size() || texts[i].FitId.value_or("") != t.FitId.value_or(""))
                 Refuse(name + " does not match the file's text; the file is damaged");
+            if (t.AccountId != account.Id) continue;
             statement.Lines.push_back(Line(name, t, texts[i]));
             statement.Lines.back().Where = "transaction " + std::to_string(i + 1);
         }
         if (texts.size() > parse.Transactions.size())
             Refuse(Name(parse.Transactions.size(), texts[parse.Transactions.size()].FitId) +
                    " was not read; the file is damaged");
-        statement.Closing = LedgerBalance();
+        statement.Closing = LedgerBalance(StatementText(parse, account));
         return statement;
     }
 
@@ -170,22 +202,77 @@ class OfxReader {
         return name;
     }
 
-    // The one account the statements are of.
-    std::string AccountKey(const OfxParse& parse) const {
-        std::string key;
+    size_t Count(std::string_view tag) const {
+        size_t count = 0;
+        for (size_t at = upper_.find(tag); at != std::string::npos; at = upper_.find(tag, at + 1))
+            ++count;
+        return count;
+    }
+
+    // The accounts the statements are of, each once, in the order of the file.
+    std::vector<const OfxAccount*> StatementAccounts(const OfxParse& parse) const {
+        std::vector<const OfxAccount*> accounts;
         for (const std::string& id : parse.StatementAccounts) {
             auto account = std::find_if(parse.Accounts.begin(), parse.Accounts.end(),
                                         [&](const OfxAccount& a) { return a.Id == id; });
             if (id.empty() || account == parse.Accounts.end())
                 Refuse("its statement names no account (BANKACCTFROM or CCACCTFROM)");
-            if (!account->Missing.empty())
-                Refuse("its statement's account has no " + account->Missing);
-            if (!key.empty() && key != account->Key)
-                Refuse("holds statements of two accounts, " + ShownText(key) + " and " +
-                       ShownText(account->Key) + "; import one at a time");
-            key = account->Key;
+            if (std::find(accounts.begin(), accounts.end(), &*account) == accounts.end())
+                accounts.push_back(&*account);
         }
-        return key;
+        return accounts;
+    }
+
+    static std::string AccountList(const std::vector<const OfxAccount*>& accounts) {
+        std::string list;
+        for (size_t i = 0; i < accounts.size(); ++i) {
+            list += i == 0 ? "" : i + 1 == accounts.size() ? " and " : ", ";
+            list += "ACCTID " + ShownText(accounts[i]->Number);
+        }
+        return list;
+    }
+
+    // The account whose statement is read: the file's one, or the one chosen by its ACCTID
+    // (or its key, where two banks' accounts share an ACCTID).
+    const OfxAccount& ChosenAccount(const OfxParse& parse) const {
+        std::vector<const OfxAccount*> accounts = StatementAccounts(parse);
+        if (!chosen_.empty()) {
+            std::vector<const OfxAccount*> fit;
+            for (const OfxAccount* a : accounts)
+                if (a->Number == chosen_ || a->Key == chosen_) fit.push_back(a);
+            if (fit.empty())
+                Refuse("holds no statement of the account " + ShownText(chosen_) +
+                       " (--account), only of " + AccountList(accounts));
+            accounts = fit;
+        }
+        if (accounts.size() > 1)
+            Refuse("holds statements of " + std::to_string(accounts.size()) + " accounts, " +
+                   AccountList(accounts) + "; --account ID imports the one whose ACCTID is ID");
+        if (!accounts[0]->Missing.empty())
+            Refuse("its statement's account has no " + accounts[0]->Missing);
+        return *accounts[0];
+    }
+
+    // The text that holds the statement of account: the whole file when it holds no other,
+    // else the last STMTRS or CCSTMTRS aggregate whose first ACCTID is the account's.
+    std::pair<std::string_view, std::string_view> StatementText(const OfxParse& parse,
+                                                                const OfxAccount& account) const {
+        std::pair<std::string_view, std::string_view> found{text_, upper_};
+        if (StatementAccounts(parse).size() == 1) return found;
+        found = {};
+        for (std::string_view tag : {"STMTRS>", "CCSTMTRS>"}) {
+            std::string open = "<" + std::string(tag), close = "</" + std::string(tag);
+            for (size_t at = upper_.find(open); at != std::string::npos;
+                 at = upper_.find(open, at + 1)) {
+                size_t end = std::min(upper_.find(close, at), upper_.size());
+                std::string_view block = std::string_view(text_).substr(at, end - at);
+                std::string_view upperBlock = std::string_view(upper_).substr(at, end - at);
+                if (ElementText(block, upperBlock, "<ACCTID>") == account.Number &&
+                    (found.first.empty() || found.first.data() < block.data()))
+                    found = {block, upperBlock};
+            }
+        }
+        return found;
     }
 
     // Every STMTTRN aggregate of the text, in order.
@@ -223,6 +310,8 @@ class OfxReader {
             line.CheckNumber = t.CheckNumber;
         else if (t.CheckNumber.empty() && t.Type == OFX_CHECK && AllDigits(t.Reference))
             line.CheckNumber = t.Reference;
+        else
+            line.NotCheckNumber = t.CheckNumber;
         line.Kind = Kind(t.Type, line.Cents);
         return line;
     }
@@ -263,12 +352,14 @@ class OfxReader {
 
     // The closing balance of the last statement that gives one. A DTASOF that is no date does
     // not refuse the statement: the balance is only shown beside the reconciliation.
-    std::optional<StatementBalance> LedgerBalance() const {
-        size_t at = upper_.rfind("<LEDGERBAL>");
+    std::optional<StatementBalance>
+    LedgerBalance(std::pair<std::string_view, std::string_view> statement) const {
+        auto [text, upper] = statement;
+        size_t at = upper.rfind("<LEDGERBAL>");
         if (at == std::string::npos) return std::nullopt;
-        size_t end = std::min(upper_.find("</LEDGERBAL>", at), upper_.size());
-        std::string_view block = std::string_view(text_).substr(at, end - at);
-        std::string_view upperBlock = std::string_view(upper_).substr(at, end - at);
+        size_t end = std::min(upper.find("</LEDGERBAL>", at), upper.size());
+        std::string_view block = text.substr(at, end - at);
+        std::string_view upperBlock = upper.substr(at, end - at);
         std::optional<std::string> amount = ElementText(block, upperBlock, "<BALAMT>");
         if (!amount) return std::nullopt;
         StatementBalance balance{Cents("the LEDGERBAL's BALAMT", *amount), std::nullopt};
@@ -282,11 +373,12 @@ class OfxReader {
     }
 
     std::string path_;
+    std::string chosen_; // the ACCTID (or key) of --account; empty for the file's one account
     std::string text_;
     std::string upper_;
 };
 } // namespace
 
-Statement ReadOfxStatement(const std::string& path) {
-    return OfxReader(path).Read();
+Statement ReadOfxStatement(const std::string& path, const std::string& account) {
+    return OfxReader(path, account).Read();
 }

@@ -3,14 +3,15 @@
 
 #include "import/import_text.h"
 #include "import/statement.h"
+#include "platform/files.h"
 #include "records/records.h"
 #include "records/run_error.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 bool IsDigit(char c) {
@@ -20,28 +21,41 @@ bool IsDigit(char c) {
 } // namespace
 
 std::string ReadStatementText(const std::string& path) {
-    auto failure = [&](const char* why) {
+    auto failure = [&](const std::string& why) {
         return StatementFailure{ShownText(path) + ": cannot be read: " + why};
     };
-    // A directory opens as a stream whose reads fail as if it were empty.
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) throw failure(std::strerror(EISDIR));
-    errno = 0;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw failure(errno ? std::strerror(errno) : "it cannot be opened");
-    // Read in one piece where the size is known; a pipe or a growing file reads to its end.
-    std::string text;
-    uintmax_t size = std::filesystem::file_size(path, error);
-    if (!error) {
-        text.resize(size_t(size));
-        in.read(text.data(), std::streamsize(size));
-        text.resize(size_t(in.gcount()));
+    // Opened without waiting, so that a FIFO is refused rather than waited on.
+    int fd = OsCalls.Open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
+    if (fd < 0) throw failure(std::strerror(errno));
+    struct Closer {
+        int Fd;
+        ~Closer() { OsCalls.Close(Fd); }
+    } closer{fd};
+    struct stat st {};
+    if (OsCalls.FStat(fd, &st) != 0) throw failure(std::strerror(errno));
+    if (S_ISDIR(st.st_mode)) throw failure(std::strerror(EISDIR));
+    if (!S_ISREG(st.st_mode)) throw failure("it is not a regular file");
+    auto tooLarge = [&] {
+        return StatementFailure{ShownText(path) + ": is larger than the " +
+                                std::to_string(MostStatementBytes >> 20) +
+                                " MiB that qmximport reads (no bank statement is)"};
+    };
+    if (uint64_t(st.st_size) > MostStatementBytes) throw tooLarge();
+    // Read to its end, which a file still growing may move: one byte past the bound tells.
+    std::string text(size_t(st.st_size) + 1, '\0');
+    size_t done = 0;
+    for (;;) {
+        if (done == text.size()) {
+            if (text.size() > MostStatementBytes) throw tooLarge();
+            text.resize(std::min<size_t>(text.size() * 2, MostStatementBytes + 1));
+        }
+        ssize_t n = OsCalls.PRead(fd, text.data() + done, text.size() - done, off_t(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw failure(std::strerror(errno));
+        if (n == 0) break;
+        done += size_t(n);
     }
-    if (!in.bad() && !in.eof()) {
-        in.clear();
-        text.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    if (in.bad()) throw failure("a read failed");
+    text.resize(done);
     return text;
 }
 

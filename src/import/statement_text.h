@@ -5,7 +5,12 @@
 #include <string>
 #include <string_view>
 
-// The bytes of the file. Throws StatementFailure naming it when it cannot be read.
+// The largest statement or rules file read: no bank sends more, and libofx's time grows with
+// the square of what it parses.
+constexpr uint64_t MostStatementBytes = uint64_t(64) << 20;
+
+// The bytes of the file. Throws StatementFailure naming it when it cannot be read, is not a
+// regular file (a FIFO would wait for a writer for ever) or is larger than MostStatementBytes.
 std::string ReadStatementText(const std::string& path);
 
 // An amount read from text: its cents, or why the text is none.

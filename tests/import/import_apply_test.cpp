@@ -58,7 +58,8 @@ ImportPlan PlanFor(const std::string& dir) {
     statement.Lines = {Line("B", 15, -500, "100"), Line("C", 16, -2500, "102"),
                        Line("D", 17, 7000)};
     DataFolder folder = ReadLockedDataFolder(dir);
-    return PlanImport(folder.Entries, folder.Account, statement, ReadImportRecord(dir), {}, {});
+    return PlanImport(folder.Entries, folder.Account, folder.Definitions, statement,
+                      ReadImportRecord(dir), {}, {});
 }
 
 Files PlannedFiles(const ImportPlan& plan) {
@@ -111,7 +112,8 @@ TEST(ImportApply, APartialRecordStaysUntilANewEntryTakesItsPlace) {
         Statement statement;
         statement.Lines = {adds ? Line("X", 15, -999) : Line("X", 15, -500, "100")};
         DataFolder folder = ReadLockedDataFolder("");
-        ImportPlan plan = PlanImport(folder.Entries, folder.Account, statement, {}, {}, {});
+        ImportPlan plan =
+            PlanImport(folder.Entries, folder.Account, folder.Definitions, statement, {}, {}, {});
         ApplyImport("", plan);
         Bytes expected = EntryFileOf(plan.Entries);
         if (!adds) expected.insert(expected.end(), partial.begin(), partial.end());

@@ -41,8 +41,14 @@ ImportPlan Plan(const std::vector<EntryRec>& entries, const std::vector<Statemen
     Statement statement;
     statement.AccountKey = key;
     statement.Lines = lines;
-    return PlanImport(entries, Account(100000, 1000), statement, record, rules,
+    return PlanImport(entries, Account(100000, 1000), {}, statement, record, rules,
                       ImportOptions{days, false});
+}
+
+MatchRule Rule(const std::string& pattern, const std::string& code,
+               const std::string& description = "", const std::string& where = "r.toml:1") {
+    std::string problem;
+    return {pattern, CompilePattern(pattern, problem), code, description, where};
 }
 
 bool SameBytes(const EntryRec& a, const EntryRec& b) {
@@ -201,6 +207,10 @@ TEST(ImportPlan, AnIdCountsOnlyWithItsDayAndAmount) {
          {Line("8", March(14), -1999, "Coffee"), Line("8", March(14), -1999, "Coffee")},
          {LineOutcome::Added, LineOutcome::Skipped},
          {false, false}},
+        {"one id twice in the statement, with another day and amount",
+         {Line("8", March(14), -1999, "Coffee"), Line("8", March(15), -2999, "Tea")},
+         {LineOutcome::Added, LineOutcome::Skipped},
+         {false, false}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -210,6 +220,14 @@ TEST(ImportPlan, AnIdCountsOnlyWithItsDayAndAmount) {
             EXPECT_EQ(plan.Lines[i].IdSeenOtherwise, c.SeenOtherwise[i]) << i;
         }
     }
+    // A FITID names one transaction: its second line repeats the first, imported or not.
+    ImportPlan repeated = Plan(
+        {}, {Line("8", March(14), -1999), Line("7", March(14), -1999), Line("8", March(16), -5)},
+        record);
+    EXPECT_EQ(repeated.Lines[2].Reason, LineReason::RepeatsId);
+    EXPECT_EQ(repeated.Lines[2].Repeats, 0);
+    EXPECT_EQ(repeated.Lines[1].Reason, LineReason::SeenBefore);
+    EXPECT_EQ(repeated.Record.Accounts[0].Ids.size(), 2u);
     // An id seen again with another day is kept beside the first.
     ImportPlan plan = Plan({}, {Line("7", March(15), -1999)}, record);
     std::vector<ImportedId> expected = {{"7", March(14), -1999}, {"7", March(15), -1999}};
@@ -292,7 +310,7 @@ TEST(ImportPlan, ADescriptionIsThePayeeInCodePage437) {
 TEST(ImportPlan, ACodeComesFromTheRulesElseTheLatestEntryOfTheDescription) {
     ImportRules rules;
     for (auto [pattern, code] : {std::pair{"shell|exxon", "GAS"}, std::pair{"shell", "OTHER"}})
-        rules.Match.push_back({pattern, std::regex(pattern, std::regex::icase), code});
+        rules.Match.push_back(Rule(pattern, code));
     std::vector<EntryRec> entries = {
         MakeEntry({.Item = "Machine ",
                    .Date = "01-02-26",
@@ -405,8 +423,8 @@ TEST(ImportPlan, WhatARegisterCannotHoldIsRefused) {
         statement.Lines = c.Lines;
         std::string message;
         try {
-            PlanImport(c.Entries ? *c.Entries : Register, Account(0), statement, otherAccount, {},
-                       {});
+            PlanImport(c.Entries ? *c.Entries : Register, Account(0), {}, statement, otherAccount,
+                       {}, {});
         } catch (const ImportRefusal& refusal) {
             message = refusal.Message;
         }
@@ -423,13 +441,13 @@ TEST(ImportPlan, AnotherAccountIsTakenWhenAllowedAndThenKnown) {
     Statement statement;
     statement.AccountKey = "333:444";
     statement.Lines = {Line("1", March(1), -5)};
-    ImportPlan plan = PlanImport({}, Account(0), statement, record, {}, {7, true});
+    ImportPlan plan = PlanImport({}, Account(0), {}, statement, record, {}, {7, true});
     // Its id is its own account's: the same id of the other account is no match.
     EXPECT_EQ(plan.Lines[0].Outcome, LineOutcome::Added);
     ASSERT_EQ(plan.Record.Accounts.size(), 2u);
     EXPECT_EQ(plan.Record.Accounts[1].Key, "333:444");
     statement.Lines = {Line("2", March(2), -6)};
-    EXPECT_NO_THROW(PlanImport(plan.Entries, plan.Account, statement, plan.Record, {}, {}));
+    EXPECT_NO_THROW(PlanImport(plan.Entries, plan.Account, {}, statement, plan.Record, {}, {}));
 }
 
 TEST(ImportPlan, TheClearedBalanceIsTheOneTheReconciliationStartsFrom) {
@@ -442,4 +460,112 @@ TEST(ImportPlan, TheClearedBalanceIsTheOneTheReconciliationStartsFrom) {
         MakeEntry({.Item = "*102", .Date = "03-03-26", .Cents = 999}),
         MakeEntry({.Item = "Assign  ", .Date = "03-03-26", .Cents = 4444})};
     EXPECT_EQ(ClearedBalance(entries, Account(100000)), 105000);
+}
+
+// A line that no entry matches may be one typed with another amount: an uncleared entry of
+// the same direction, within the days, whose description has the payee's first word.
+TEST(ImportPlan, AnEntryLikeALineInAllButItsAmountIsAConflict) {
+    const std::vector<EntryRec> entries = {
+        MakeEntry({.Item = "Machine ",
+                   .Date = "03-10-26",
+                   .Description = "Olive Garden",
+                   .Cents = 5840}), // 0
+        MakeEntry({.Item = "Deposit ",
+                   .Date = "03-10-26",
+                   .Description = "Olive oil refund",
+                   .Cents = 5840}), // 1
+        MakeEntry({.Item = "Machine ",
+                   .Date = "03-01-26",
+                   .Description = "Olive Garden",
+                   .Cents = 5840}), // 2: 13 days off
+        MakeEntry({.Item = "Machine ",
+                   .Date = "03-11-26",
+                   .Description = "Olive Garden",
+                   .Cents = 1000,
+                   .Cleared = ClearedMark}), // 3: cleared
+        MakeEntry({.Item = "Machine ",
+                   .Date = "03-12-26",
+                   .Description = "Corner shop",
+                   .Cents = 2500}), // 4
+    };
+    const struct {
+        const char* Name;
+        StatementLine Line;
+        LineOutcome Outcome;
+        int Entry;
+    } cases[] = {
+        {"another amount", Line("a", March(12), -6440, "OLIVE GARDEN #123"), LineOutcome::Conflict,
+         0},
+        {"first words compared without case", Line("a", March(12), -6440, "olive-garden"),
+         LineOutcome::Conflict, 0},
+        {"money in meets the deposit", Line("a", March(12), 6440, "Olive"), LineOutcome::Conflict,
+         1},
+        {"another first word", Line("a", March(12), -6440, "Garden olive"), LineOutcome::Added, -1},
+        {"beyond the days", Line("a", March(20), -6440, "Olive Garden"), LineOutcome::Added, -1},
+        {"the same amount is matched", Line("a", March(12), -5840, "Olive Garden"),
+         LineOutcome::Cleared, 0},
+        {"a payee of no word", Line("a", March(12), -6440, "  #  "), LineOutcome::Added, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ImportPlan plan = Plan(entries, {c.Line});
+        EXPECT_EQ(plan.Lines[0].Outcome, c.Outcome);
+        EXPECT_EQ(plan.Lines[0].Entry, c.Entry >= 0 ? c.Entry : int(entries.size()));
+        if (c.Outcome == LineOutcome::Conflict) {
+            EXPECT_EQ(plan.Lines[0].Reason, LineReason::OtherAmount);
+            EXPECT_FALSE(plan.Changes); // left for a later import
+            EXPECT_EQ(plan.Entries.size(), entries.size());
+        }
+    }
+    // The exact matches go first: a line of another amount before the entry's own line does
+    // not take the entry from it.
+    ImportPlan order = Plan(entries, {Line("a", March(12), -6440, "Olive Garden"),
+                                      Line("b", March(10), -5840, "Olive Garden")});
+    EXPECT_EQ(order.Lines[0].Outcome, LineOutcome::Added);
+    EXPECT_EQ(order.Lines[1].Outcome, LineOutcome::Cleared);
+    EXPECT_EQ(order.Lines[1].Entry, 0);
+    // Corrected in qmx, the entry clears at the next import.
+    std::vector<EntryRec> corrected = entries;
+    corrected[0].Amount = ToReal6(6440);
+    ImportPlan again = Plan(corrected, {Line("a", March(12), -6440, "OLIVE GARDEN #123")});
+    EXPECT_EQ(again.Lines[0].Outcome, LineOutcome::Cleared);
+    EXPECT_EQ(again.Lines[0].Entry, 0);
+}
+
+TEST(ImportPlan, ARuleGivesTheDescriptionAndTheNextImportLearnsItsCode) {
+    ImportRules rules;
+    rules.Match = {Rule("transfer to sav", "", "Transfer to savings")};
+    std::vector<EntryRec> entries = {MakeEntry({.Item = "Machine ",
+                                                .Date = "02-01-26",
+                                                .Description = "Transfer to savings",
+                                                .Cents = 20000,
+                                                .Code = "SAVE",
+                                                .Cleared = ClearedMark})};
+    ImportPlan plan = Plan(
+        entries, {Line("a", March(14), -10000, "ONLINE TRANSFER TO SAV XXXXXX4471 R")}, {}, rules);
+    EXPECT_EQ(plan.Entries.back().Description.Text(), "Transfer to savings");
+    EXPECT_EQ(plan.Entries.back().Code.Text(), "SAVE");
+    // A rule's own code comes before the register's.
+    rules.Match = {Rule("transfer to sav", "BANK", "Transfer to savings")};
+    plan = Plan(entries, {Line("a", March(14), -10000, "ONLINE TRANSFER TO SAV")}, {}, rules);
+    EXPECT_EQ(plan.Entries.back().Code.Text(), "BANK");
+}
+
+TEST(ImportPlan, ARulesCodeWithoutADefinitionIsToldOnceAndGivenAllTheSame) {
+    ImportRules rules;
+    rules.Match = {Rule("interest", "INT", "", "bank.toml:7"),
+                   Rule("rent", "RENT", "", "bank.toml:10"),
+                   Rule("fee", "FEE", "", "bank.toml:13")};
+    std::vector<ExpenseDef> definitions(1);
+    definitions[0].IdCode.Set("RENT");
+    Statement statement;
+    statement.Lines = {Line("1", March(1), 10, "Interest"), Line("2", March(2), -5, "Rent"),
+                       Line("3", March(3), 12, "INTEREST")};
+    ImportPlan plan = PlanImport({}, Account(0), definitions, statement, {}, rules, {});
+    EXPECT_EQ(plan.Warnings,
+              std::vector<std::string>{"bank.toml:7: the code INT has no expense definition in "
+                                       "the folder; the entries get it all the same"});
+    EXPECT_EQ(plan.Entries[0].Code.Text(), "INT");
+    EXPECT_EQ(plan.Entries[2].Code.Text(), "INT");
+    EXPECT_EQ(plan.Entries[1].Code.Text(), "RENT");
 }

@@ -66,10 +66,10 @@ TEST(ImportRules, EveryKeyRead) {
     EXPECT_EQ(rules.Match[0].Code, "GAS"); // as qmx takes a typed code
     EXPECT_EQ(rules.Match[1].Code, "FOOD");
     // Without case, anywhere in the payee, and anchors hold.
-    EXPECT_TRUE(std::regex_search("POS 1234 Shell Oil", rules.Match[0].Expression));
-    EXPECT_FALSE(std::regex_search("Chevron", rules.Match[0].Expression));
-    EXPECT_TRUE(std::regex_search("SuperMart", rules.Match[1].Expression));
-    EXPECT_FALSE(std::regex_search("The Super Store", rules.Match[1].Expression));
+    EXPECT_TRUE(RuleFits(rules.Match[0], "POS 1234 Shell Oil"));
+    EXPECT_FALSE(RuleFits(rules.Match[0], "Chevron"));
+    EXPECT_TRUE(RuleFits(rules.Match[1], "SuperMart"));
+    EXPECT_FALSE(RuleFits(rules.Match[1], "The Super Store"));
 
     // The optional keys left out; [[match]] alone serves an OFX statement.
     ImportRules plain = ReadText(SignedCsv);
@@ -119,7 +119,8 @@ TEST(ImportRules, WhatIsNotValidNamesItsLineAndKey) {
          "rules.toml:4: key 'matches' is not known; a rules file holds [csv] and [[match]]"},
         {"csv = 1\n", "rules.toml:1: key 'csv' must be a table, [csv]"},
         {"[match]\npattern = \"shell\"\n", "rules.toml:1: key 'match' must be tables, [[match]]"},
-        {match + "[[match]]\npattern = \"exxon\"\n", "rules.toml:4: [[match]] has no key 'code'"},
+        {match + "[[match]]\npattern = \"exxon\"\n",
+         "rules.toml:4: [[match]] has neither key 'code' nor key 'description'"},
         {match + "[[match]]\ncode = \"GAS\"\n", "rules.toml:4: [[match]] has no key 'pattern'"},
         {"[[match]]\npattern = \"shell\"\ncode = \"PETROL\"\n",
          "rules.toml:3: key 'code' must be an expense code of 1 to 5 letters or digits"},
@@ -139,7 +140,7 @@ TEST(ImportRules, WhatIsNotValidNamesItsLineAndKey) {
         {match + "\n[csv]\nskip = \n", "rules.toml:6: "},
         {match + "code = \"GAS\"\n", "rules.toml:4: "}, // a key given twice
         {"[[match]]\ncode = \"GAS\"\npattern = \"shell(\"\n",
-         "rules.toml:3: key 'pattern' is not a regular expression: "},
+         "rules.toml:3: key 'pattern' is not a regular expression RE2 reads: "},
     };
     for (const Prefix& p : prefixes) {
         std::optional<std::string> message = Failure(p.Text);
@@ -154,5 +155,95 @@ TEST(ImportRules, WhatIsNotValidNamesItsLineAndKey) {
         ADD_FAILURE() << "a missing file was read";
     } catch (const StatementFailure& failure) {
         EXPECT_EQ(failure.Message, "missing.toml: cannot be read: No such file or directory");
+    }
+}
+
+TEST(ImportRules, TheSignKeysTheBalanceAndADescriptionAreRead) {
+    ImportRules rules = ReadText(SignedCsv + "direction = 2\n"
+                                             "out = [\"Af\", \" dr \"]\n"
+                                             "negate = true\n"
+                                             "balance = 5\n"
+                                             "[[match]]\n"
+                                             "pattern = \"ONLINE TRANSFER TO SAV\"\n"
+                                             "description = \"  Transfer to savings  \"\n"
+                                             "[[match]]\n"
+                                             "pattern = \"caf\xC3\xA9\"\n"
+                                             "code = \"FOOD\"\n"
+                                             "description = \"Caf\xC3\xA9 M\xC3\xBCller\"\n");
+    ASSERT_TRUE(rules.Csv);
+    EXPECT_EQ(rules.Csv->Direction, 2);
+    EXPECT_EQ(rules.Csv->Out, (std::vector<std::string>{"AF", "DR"}));
+    EXPECT_TRUE(rules.Csv->Negate);
+    EXPECT_EQ(rules.Csv->Balance, 5);
+    ASSERT_EQ(rules.Match.size(), 2u);
+    EXPECT_EQ(rules.Match[0].Description, "Transfer to savings");
+    EXPECT_EQ(rules.Match[0].Code, "");
+    EXPECT_EQ(rules.Match[0].Where, "rules.toml:11");
+    EXPECT_EQ(rules.Match[1].Description, "Caf\x82 M\x81ller"); // code page 437
+    EXPECT_TRUE(RuleFits(rules.Match[1], "CAF\xC3\x89 DU COIN"));
+    EXPECT_FALSE(ReadText(SignedCsv).Csv->Negate);
+
+    struct Case {
+        std::string Text;
+        std::string Message;
+    } cases[] = {
+        {SignedCsv + "direction = 2\n", "rules.toml:7: key 'direction' needs key 'out' beside it"},
+        {SignedCsv + "out = [\"DR\"]\n", "rules.toml:7: key 'out' needs key 'direction' beside it"},
+        {SignedCsv + "direction = 2\nout = []\n",
+         "rules.toml:8: key 'out' must be a list of texts, such as [\"DR\", \"Debit\"]"},
+        {SignedCsv + "direction = 2\nout = [\"DR\", 1]\n",
+         "rules.toml:8: key 'out' must be a list of texts, such as [\"DR\", \"Debit\"]"},
+        {"[csv]\ndate = 1\ndate-format = \"%m/%d/%Y\"\ndescription = 3\ndebit = 4\ncredit = "
+         "5\ndirection = 6\nout = [\"DR\"]\n",
+         "rules.toml:7: key 'direction' reads the direction of key 'amount'"},
+        {SignedCsv + "negate = 1\n", "rules.toml:7: key 'negate' must be true or false"},
+        {SignedCsv + "balance = 0\n",
+         "rules.toml:7: key 'balance' must be a column number, 1 or more"},
+        {"[[match]]\npattern = \"x\"\ndescription = \"  \"\n",
+         "rules.toml:3: key 'description' must be a description of 1 to 35 characters"},
+        {"[[match]]\npattern = \"x\"\ndescription = \"" + std::string(36, 'd') + "\"\n",
+         "rules.toml:3: key 'description' must be a description of 1 to 35 characters"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Failure(c.Text), c.Message) << c.Text;
+    // 35 characters fit, each of them two bytes.
+    std::string wide;
+    for (int i = 0; i < 35; ++i)
+        wide += "\xC3\xA9";
+    EXPECT_EQ(ReadText("[[match]]\npattern = \"x\"\ndescription = \"" + wide + "\"\n")
+                  .Match[0]
+                  .Description,
+              std::string(35, '\x82'));
+}
+
+// The patterns come from the user and the payees from the bank: every pattern takes time in
+// step with the payee, whatever it is, and a pattern RE2 does not take names its line.
+TEST(ImportRules, PatternsTakeTimeInStepWithThePayee) {
+    const std::string longPayee = "pay " + std::string(30000, 'a') + " grocery ab";
+    const struct {
+        const char* Pattern;
+        bool Fits;
+    } cases[] = {
+        {"pay.*", true},    {"\\\\w+", true}, {".*grocery.*", true}, {"(a|b)*c", true},
+        {"(a|b)*z", false}, {"(a*)*b", true}, {"^(a|aa)+$", false},  {"\\\\bgrocery\\\\b", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Pattern);
+        ImportRules rules =
+            ReadText(std::string("[[match]]\npattern = \"") + c.Pattern + "\"\ncode = \"X\"\n");
+        EXPECT_EQ(RuleFits(rules.Match[0], longPayee), c.Fits);
+    }
+    EXPECT_TRUE(RuleFits(ReadText("[[match]]\npattern = \"(a*)*b\"\ncode = \"X\"\n").Match[0],
+                         std::string(138, 'a') + "b"));
+    // PCRE's possessive form is not RE2's.
+    EXPECT_EQ(Failure("[[match]]\ncode = \"X\"\npattern = \".*+x\"\n"),
+              "rules.toml:3: key 'pattern' is not a regular expression RE2 reads: bad repetition "
+              "operator: *+");
+    // Nesting as deep as a file can write is compiled or refused, never a crash.
+    std::string deep = std::string(20000, '(') + "a" + std::string(20000, ')');
+    std::optional<std::string> message =
+        Failure("[[match]]\ncode = \"X\"\npattern = \"" + deep + "\"\n");
+    if (message) {
+        EXPECT_TRUE(message->starts_with("rules.toml:3: key 'pattern' ")) << *message;
     }
 }

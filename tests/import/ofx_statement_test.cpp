@@ -3,11 +3,14 @@
 // transaction.
 #include "import/statement.h"
 #include "import/statement_files.h"
+#include "records/records.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 
 namespace {
@@ -95,8 +98,11 @@ TEST(OfxStatement, SgmlStatementReadWithEveryField) {
     EXPECT_EQ(LineTexts(ReadText(lowered)), CheckingSgmlLines);
     // CHECKNUM may hold another reference than a check's number.
     std::string reference = Replaced(CheckingSgml102, "<CHECKNUM>1042", "<CHECKNUM>ACH-1042");
-    EXPECT_EQ(LineText(ReadText(reference).Lines[0]),
+    Statement withReference = ReadText(reference);
+    EXPECT_EQ(LineText(withReference.Lines[0]),
               "202611030001|2026-11-03|-12345|CHECK 1042||check|transaction 1");
+    EXPECT_EQ(withReference.Lines[0].NotCheckNumber, "ACH-1042"); // the table tells it
+    EXPECT_EQ(withReference.Lines[1].NotCheckNumber, "");
 }
 
 TEST(OfxStatement, XmlStatementReadWithEveryField) {
@@ -192,8 +198,8 @@ TEST(OfxStatement, DamagedStatementsNameTheFileAndTransaction) {
                                            sgml.find("</STMTTRNRS>") - sgml.find("<STMTTRNRS>")),
                                "<ACCTID>5551234", "<ACCTID>5550000") +
                       "</STMTTRNRS>\n"),
-         "bank.ofx: holds statements of two accounts, 121000248/5551234 and "
-         "121000248/5550000; import one at a time"},
+         "bank.ofx: holds statements of 2 accounts, ACCTID 5551234 and ACCTID 5550000; "
+         "--account ID imports the one whose ACCTID is ID"},
         {"an account without BANKID", Replaced(sgml, "<BANKID>121000248\n", ""),
          "bank.ofx: its statement's account has no BANKID"},
     };
@@ -216,4 +222,78 @@ TEST(OfxStatement, LibofxSaysNothingOnStandardError) {
     Failure(CheckingSgml102.substr(0, 900));
     Failure("not OFX");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+// Two statements in one file, of 121000248/5551234 and of the credit card 4111111111111111.
+std::string TwoAccounts() {
+    std::string sgml = CheckingSgml102;
+    std::string card = CreditCardXml211.substr(CreditCardXml211.find("<CREDITCARDMSGSRSV1>"));
+    card = card.substr(0, card.find("</OFX>"));
+    return Replaced(sgml, "</BANKMSGSRSV1>\n", "</BANKMSGSRSV1>\n" + card);
+}
+
+TEST(OfxStatement, OneAccountOfSeveralIsChosenByItsAcctid) {
+    std::string both = TwoAccounts();
+    EXPECT_EQ(Failure(both), "bank.ofx: holds statements of 2 accounts, ACCTID 5551234 and ACCTID "
+                             "4111111111111111; --account ID imports the one whose ACCTID is ID");
+    TempDir dir;
+    WriteText(dir, "bank.ofx", both);
+    Statement card = ReadOfxStatement("bank.ofx", "4111111111111111");
+    EXPECT_EQ(card.AccountKey, "4111111111111111");
+    EXPECT_EQ(LineTexts(card),
+              std::vector<std::string>{"CC-1|2026-11-20|-1999|Bookshop||debit|transaction 8"});
+    EXPECT_EQ(card.Closing, (StatementBalance{-1999, PostedDay{2026, 11, 30}}));
+    Statement checking = ReadOfxStatement("bank.ofx", "121000248/5551234"); // or by its key
+    EXPECT_EQ(LineTexts(checking), CheckingSgmlLines);
+    EXPECT_EQ(checking.Closing, (StatementBalance{138645, PostedDay{2026, 11, 30}}));
+    try {
+        ReadOfxStatement("bank.ofx", "999");
+        ADD_FAILURE() << "an account the file lacks was read";
+    } catch (const StatementFailure& failure) {
+        EXPECT_EQ(failure.Message, "bank.ofx: holds no statement of the account 999 (--account), "
+                                   "only of ACCTID 5551234 and ACCTID 4111111111111111");
+    }
+    // A file of one account is read with its ACCTID given too.
+    WriteText(dir, "one.ofx", CheckingSgml102);
+    EXPECT_EQ(LineTexts(ReadOfxStatement("one.ofx", "5551234")), CheckingSgmlLines);
+}
+
+TEST(OfxStatement, WhatQmximportDoesNotReadIsRefusedBeforeLibofxReadsIt) {
+    std::string investment =
+        Replaced(Replaced(CheckingSgml102, "<STMTRS>", "<INVSTMTRS>"), "</STMTRS>", "</INVSTMTRS>");
+    EXPECT_EQ(Failure(investment),
+              "bank.ofx: is an investment statement (INVSTMTRS), which qmximport does not read: "
+              "it reads the statements of bank accounts and credit cards");
+    // One transaction more than a register holds.
+    std::string block = CheckingSgml102.substr(CheckingSgml102.find("<STMTTRN>"));
+    block = block.substr(0, block.find("</STMTTRN>") + 11);
+    std::string many;
+    for (size_t i = 0; i < size_t(MaxEntries) + 1 - 7; ++i)
+        many += block;
+    EXPECT_EQ(Failure(Replaced(CheckingSgml102, "</BANKTRANLIST>", many + "</BANKTRANLIST>")),
+              "bank.ofx: holds 32768 transactions, more than the 32,767 entries a register holds");
+    // A MEMO of 64 KiB is read, one a byte longer is not.
+    std::string memo = "<MEMO>DIRECT DEP";
+    size_t at = CheckingSgml102.find(memo) + 6;
+    // With the line end after it.
+    std::string longest = Replaced(CheckingSgml102, memo, "<MEMO>" + std::string(65535, 'x'));
+    EXPECT_EQ(Failure(longest), std::nullopt);
+    EXPECT_EQ(Failure(Replaced(CheckingSgml102, memo, "<MEMO>" + std::string(65536, 'x'))),
+              "bank.ofx: holds a text of more than 64 KiB between two tags, at byte " +
+                  std::to_string(at + 1) +
+                  ", where an OFX element holds some hundreds of characters at most");
+}
+
+TEST(OfxStatement, AFileLargerThanAnyStatementIsRefusedAtOnce) {
+    TempDir dir;
+    // Sparse: 64 MiB and a byte in no time, which libofx would take minutes over.
+    { std::ofstream("big.ofx"); }
+    std::filesystem::resize_file("big.ofx", (uint64_t(64) << 20) + 1);
+    try {
+        ReadOfxStatement("big.ofx");
+        ADD_FAILURE() << "a file of 64 MiB and more was read";
+    } catch (const StatementFailure& failure) {
+        EXPECT_EQ(failure.Message,
+                  "big.ofx: is larger than the 64 MiB that qmximport reads (no bank statement is)");
+    }
 }

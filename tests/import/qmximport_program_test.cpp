@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <map>
+#include <sys/stat.h>
 
 namespace {
 struct Transaction {
@@ -102,21 +103,22 @@ TEST(QmxImport, AStatementIsImportedOnceAndTheTableTellsWhatBecameOfIt) {
     ProgramResult run = Import(dir, {"march.ofx"});
     ASSERT_EQ(run.ExitCode, 0) << run.Err;
     EXPECT_EQ(run.Err, "");
-    EXPECT_EQ(run.Out,
-              "Cleared: 2\n"
-              "  03-16-26         -123.45  CHECK 101                       entry 1: 101 "
-              "03-15-26 Landlord\n"
-              "  03-17-26        1,500.00  ACME PAYROLL                    entry 2: Deposit "
-              "03-15-26 Payroll\n"
-              "Added: 3\n"
-              "  03-18-26          -45.10  Shell Oil                       entry 4: Machine, "
-              "code GAS\n"
-              "  03-19-26          -80.00  CHECK 104                       entry 5: 104\n"
-              "  03-31-26           -5.00  MONTHLY FEE                     entry 6: Service\n"
-              "Skipped: 0\n"
-              "Conflicts: 0\n"
-              "Statement balance:      2,206.45\n"
-              "Cleared balance in qmx: 2,206.45 (in step)\n");
+    EXPECT_EQ(run.Out, "Cleared: 2\n"
+                       "  03-16-26             -123.45  CHECK 101       "
+                       "                     entry 1: 101 03-15-26 Landlord\n"
+                       "  03-17-26            1,500.00  ACME PAYROLL    "
+                       "                     entry 2: Deposit 03-15-26 Payroll\n"
+                       "Added: 3\n"
+                       "  03-18-26              -45.10  Shell Oil       "
+                       "                     entry 4: Machine, code GAS\n"
+                       "  03-19-26              -80.00  CHECK 104       "
+                       "                     entry 5: 104\n"
+                       "  03-31-26               -5.00  MONTHLY FEE     "
+                       "                     entry 6: Service\n"
+                       "Skipped: 0\n"
+                       "Conflicts: 0\n"
+                       "Statement balance:      2,206.45\n"
+                       "Cleared balance in qmx: 2,206.45 (in step)\n");
     std::vector<EntryRec> entries = ReadEntries(dir);
     ASSERT_EQ(entries.size(), 6u);
     EXPECT_EQ(entries[0].Cleared, ClearedMark);
@@ -138,8 +140,8 @@ TEST(QmxImport, AStatementIsImportedOnceAndTheTableTellsWhatBecameOfIt) {
     ProgramResult again = Import(dir, {"march.ofx"});
     ASSERT_EQ(again.ExitCode, 0) << again.Err;
     EXPECT_NE(again.Out.find("Cleared: 0\nAdded: 0\nSkipped: 5\n"), std::string::npos) << again.Out;
-    EXPECT_NE(again.Out.find("  03-16-26         -123.45  CHECK 101                       "
-                             "imported before\n"),
+    EXPECT_NE(again.Out.find("  03-16-26             -123.45  CHECK 101                 "
+                             "           imported before\n"),
               std::string::npos)
         << again.Out;
     EXPECT_EQ(Snapshot(dir), before);
@@ -387,9 +389,99 @@ TEST(QmxImport, WrongArgumentsAreToldWithTheUsage) {
         EXPECT_EQ(run.Out, "");
         EXPECT_TRUE(run.Err.starts_with(std::string("qmximport: ") + c.Message)) << run.Err;
         EXPECT_NE(run.Err.find("\nusage: qmximport [--dry-run] [--rules FILE] [--days N] "
-                               "[--account-ok] STATEMENT [DIR]\n"),
+                               "[--account ID] [--account-ok] STATEMENT [DIR]\n"),
                   std::string::npos)
             << run.Err;
         EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
     }
+}
+
+TEST(QmxImport, OneAccountOfAFileOfSeveralIsImportedByItsAcctid) {
+    TempDir dir;
+    WriteFolder(dir);
+    std::string checking = Ofx(March, "2206.45");
+    std::string savings = Ofx({{"DEP", "20260320", "10.00", "S1", "INTEREST"}}, "10.00", "5559999");
+    auto part = [](const std::string& ofx) {
+        size_t at = ofx.find("<STMTTRNRS>");
+        return ofx.substr(at, ofx.find("</STMTTRNRS>") + 13 - at);
+    };
+    std::string both = checking;
+    both.replace(both.find("<STMTTRNRS>"), part(checking).size(), part(checking) + part(savings));
+    WriteText(dir, "both.ofx", both);
+    std::map<std::string, Bytes> before = Snapshot(dir);
+    ProgramResult refused = Import(dir, {"both.ofx"});
+    EXPECT_EQ(refused.ExitCode, 1);
+    EXPECT_EQ(refused.Err, "qmximport: both.ofx: holds statements of 2 accounts, ACCTID 5551234 "
+                           "and ACCTID 5559999; --account ID imports the one whose ACCTID is "
+                           "ID\n");
+    EXPECT_EQ(Snapshot(dir), before);
+    ProgramResult run = Import(dir, {"--account", "5559999", "--account-ok", "both.ofx"});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_NE(run.Out.find("Added: 1\n"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("Statement balance:      10.00\n"), std::string::npos) << run.Out;
+    ProgramResult csv = Import(dir, {"--account=1", "--rules", "r.toml", "bank.csv"});
+    EXPECT_EQ(csv.ExitCode, 2);
+    EXPECT_TRUE(csv.Err.starts_with("qmximport: --account chooses among the accounts of an OFX "
+                                    "file"))
+        << csv.Err;
+}
+
+TEST(QmxImport, ACsvGivesItsBalanceAndTheTableTellsWhatItSkippedOrMayBe) {
+    TempDir dir;
+    WriteFolder(dir);
+    // 1,000.00 - 40.00 (cleared already) - 123.45 - 12.00, and the deposit of the register
+    // typed as 1,500.00 where the bank paid 1,550.00.
+    WriteText(dir, "bank.csv",
+              "Date;Ref;Text;Af Bij;Amount;Balance\n"
+              "03/16/2026;101;CHECK 101;Af;123,45;\"836,55\"\n"
+              "03/17/2026;;PAYROLL ACME;Bij;1.550,00;2.386,55\n"
+              "03/18/2026;A-7;Bank fee;Af;12,00;\xE2\x82\xAC 824,55\n");
+    WriteText(dir, "bank.toml",
+              "[csv]\nskip = 1\nseparator = \";\"\ndecimal-mark = \",\"\ndate = 1\n"
+              "date-format = \"%m/%d/%Y\"\ncheck = 2\ndescription = 3\ndirection = 4\n"
+              "out = [\"af\"]\namount = 5\nbalance = 6\n\n"
+              "[[match]]\npattern = \"^bank\"\ncode = \"FEES\"\ndescription = \"Bank charges\"\n");
+    ProgramResult run = Import(dir, {"--rules", "bank.toml", "bank.csv"});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_EQ(run.Err, "qmximport: bank.toml:14: the code FEES has no expense definition in the "
+                       "folder; the entries get it all the same\n");
+    EXPECT_NE(run.Out.find("entry 4: Machine, \"Bank charges\", code FEES (its check number "
+                           "\"A-7\" is not a number)\n"),
+              std::string::npos)
+        << run.Out;
+    EXPECT_NE(run.Out.find("may be entry 2, 03-15-26, Payroll, 1,500.00; left alone\n"),
+              std::string::npos)
+        << run.Out;
+    // The bank's 824.55 is qmx's 1,000.00 - 123.45 - 12.00 - 40.00 with the deposit of
+    // 1,500.00 not cleared.
+    EXPECT_NE(run.Out.find("Statement balance:      824.55\nCleared balance in qmx: 824.55 (in "
+                           "step)\n"),
+              std::string::npos)
+        << run.Out;
+}
+
+TEST(QmxImport, AStatementThatIsNoRegularFileOrTooBigForMemoryIsToldAtOnce) {
+    TempDir dir;
+    WriteFolder(dir);
+    ASSERT_EQ(mkfifo((dir.Path() + "/pipe.ofx").c_str(), 0600), 0);
+    // A hang would be stopped after 20 s, and fail.
+    ProgramResult fifo = RunProgram({"timeout", "20", QMXIMPORT_BINARY, "pipe.ofx"}, dir.Path());
+    EXPECT_EQ(fifo.ExitCode, 1);
+    EXPECT_EQ(fifo.Err, "qmximport: pipe.ofx: cannot be read: it is not a regular file\n");
+    std::filesystem::remove(dir.Path() + "/pipe.ofx");
+
+    // 40 MiB of statement in 64 MiB of address space: the statement and its upper-case copy do
+    // not fit, and the failed allocation is told. AddressSanitizer's shadow memory needs more
+    // address space than that to start at all.
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "an address space of 64 MiB is too small for AddressSanitizer";
+#endif
+    WriteText(dir, "big.ofx", Ofx(March, "2206.45") + std::string(40 << 20, ' '));
+    std::map<std::string, Bytes> before = Snapshot(dir);
+    ProgramResult big = RunProgram(
+        {"sh", "-c", std::string("ulimit -v 65536 && exec ") + QMXIMPORT_BINARY + " big.ofx"},
+        dir.Path());
+    EXPECT_EQ(big.ExitCode, 1);
+    EXPECT_EQ(big.Err, "qmximport: not enough memory to import big.ofx; nothing was written\n");
+    EXPECT_EQ(Snapshot(dir), before);
 }
