@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -160,6 +161,16 @@ TempDir::~TempDir() {
     fs::remove_all(Path, ec);
 }
 
+namespace {
+// True when pid has ended: no longer there, or a zombie that only waits to be reaped.
+bool ProcessGone(int pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    size_t name = text.rfind(')');
+    return name == std::string::npos || name + 2 >= text.size() || text[name + 2] == 'Z';
+}
+} // namespace
+
 TmuxSession::TmuxSession(const std::vector<std::string>& program, const std::string& workDir,
                          int rows)
     : StateDir(MakeTempDir("qmx-e2e-tmux-")), Socket(StateDir + "/tmux.sock"), Height(rows) {
@@ -192,7 +203,16 @@ TmuxSession::TmuxSession(const std::vector<std::string>& program, const std::str
 }
 
 TmuxSession::~TmuxSession() {
+    int program = -1;
+    try {
+        program = ProgramPid();
+    } catch (const std::exception&) {
+        // The server is gone already: there is no program left to end.
+    }
     Tmux({"kill-server"}, false);
+    // The hang-up ends the program; one that is still there after a while (seen under heavy
+    // load in sanitizer builds, stuck in the leak check at exit) must not outlive the test.
+    if (program > 0 && !WaitUntil([&] { return ProcessGone(program); }, 5s)) kill(program, SIGKILL);
     std::error_code ec;
     fs::remove_all(StateDir, ec);
 }
