@@ -67,7 +67,8 @@ std::string DefaultDataDir() {
         Refuse(std::string(QmxSettingsFile) + " is damaged: it holds " +
                std::to_string(settings.Bytes) + " bytes, the settings take " +
                std::to_string(sizeof(UserSettings)));
-    return settings.Records[0].DataPath.Text();
+    // The path was typed into qmx's setup screen and is kept in code page 437.
+    return SpelledBy(LocaleNameCoding(), settings.Records[0].DataPath.Text());
 }
 
 void LockDataFolder(const std::string& dir, DirectoryLock& lock) {

@@ -26,7 +26,8 @@ struct DataFolder {
 };
 
 // The data directory to read when none is named: the one the settings file of the current
-// directory names (a DOS path), else the current directory ("").
+// directory names (a DOS path, its letters of code page 437 spelled in the locale's
+// encoding), else the current directory ("").
 std::string DefaultDataDir();
 
 // Reads the entry, account and expense-definition files of dir (a host path, or a DOS path

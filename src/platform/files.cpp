@@ -9,6 +9,8 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <langinfo.h>
+#include <locale.h>
 #include <pwd.h>
 #include <strings.h>
 #include <sys/file.h>
@@ -69,14 +71,14 @@ std::string HomeDirectory() {
 
 NameCoding FileNameCoding = NameCoding::System;
 
-std::string SystemSpelling(std::string_view name) {
-    if (FileNameCoding == NameCoding::System) return std::string(name);
+std::string SpelledBy(NameCoding coding, std::string_view name) {
+    if (coding == NameCoding::System) return std::string(name);
     std::string spelled;
     for (char c : name) {
         uint8_t byte = uint8_t(c);
         if (byte < 0x80) {
             spelled += c;
-        } else if (FileNameCoding == NameCoding::Utf8) {
+        } else if (coding == NameCoding::Utf8) {
             spelled += Cp437ToUtf8(std::string_view(&c, 1));
         } else {
             char32_t ch = Cp437ToUnicode(byte);
@@ -84,6 +86,19 @@ std::string SystemSpelling(std::string_view name) {
         }
     }
     return spelled;
+}
+
+std::string SystemSpelling(std::string_view name) {
+    return SpelledBy(FileNameCoding, name);
+}
+
+NameCoding LocaleNameCoding() {
+    // A locale of its own, so that the program's locale stays the "C" it started in.
+    locale_t locale = newlocale(LC_CTYPE_MASK, "", locale_t(0));
+    if (locale == locale_t(0)) return NameCoding::Latin1;
+    bool utf8 = std::strcmp(nl_langinfo_l(CODESET, locale), "UTF-8") == 0;
+    freelocale(locale);
+    return utf8 ? NameCoding::Utf8 : NameCoding::Latin1;
 }
 
 std::string HostPath(const std::string& name) {

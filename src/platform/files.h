@@ -61,6 +61,11 @@ extern NameCoding FileNameCoding;
 // page 437 from 128 on become the locale's characters (a character Latin-1 lacks keeps its
 // byte); ASCII stays as it is.
 std::string SystemSpelling(std::string_view name);
+// The same by the coding given.
+std::string SpelledBy(NameCoding coding, std::string_view name);
+// The coding of names in the locale the environment sets (UTF-8, else Latin-1), for a name
+// kept in code page 437 that a program of the System coding hands to the file system.
+NameCoding LocaleNameCoding();
 
 // Maps a DOS file name to a host path, spelled as SystemSpelling spells it: "\" separates
 // directories, and each part is matched without regard to letter case against what is on disk. A

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -42,6 +43,30 @@ TEST(QmxExport, WithoutADirectoryItExportsTheOneTheSettingsName) {
         "Expenses:HOME:Groceries\r\n"
         "1988-03-03,check,1002,gone,FOOD,HOME,Groceries,-9.99,false,true,Assets:Checking,Expenses:"
         "HOME:Groceries\r\n");
+}
+
+// qmx keeps the data path in code page 437; the folder is named in the locale's encoding.
+TEST(QmxExport, TheSettingsDataPathIsSpelledInTheLocalesEncoding) {
+    TempDir dir;
+    WriteDataFolder(dir, Entries, Definitions);
+    std::filesystem::create_directory("B\xC3\xBC"
+                                      "cher"); // "Bücher" in UTF-8
+    for (const char* name : {"qmxENTRY.DTA", "qmxACCTS.DTA", "qmxEXPEN.DTA"})
+        std::filesystem::rename(name, std::string("B\xC3\xBC"
+                                                  "cher/") +
+                                          name);
+    UserSettings settings{};
+    settings.DataPath.Set("B\x81"
+                          "CHER\\"); // "BüCHER\" in code page 437
+    dir.Write("qmxUSERS.DTA", BytesOf(settings));
+    const char* lang = std::getenv("LANG");
+    std::string saved = lang ? lang : "";
+    setenv("LANG", "C.UTF-8", 1);
+    unsetenv("LC_ALL");
+    ProgramResult run = RunProgram({QMXEXPORT_BINARY}, dir.Path());
+    lang ? setenv("LANG", saved.c_str(), 1) : unsetenv("LANG");
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_NE(run.Out.find("1988-03-02 * (1001) Grocer\n"), std::string::npos) << run.Out;
 }
 
 // The directory's path and a file name together may pass the 80 characters of qmx's names.
