@@ -1,6 +1,7 @@
 // Amounts, dates and the quoting rules of journals and CSV.
 #include "export/export_text.h"
 
+#include "screen/aligned_text.h"
 #include "screen/number_text.h"
 
 #include <cmath>
@@ -23,13 +24,6 @@ std::string PlainSpaces(std::string_view utf8) {
         }
     }
     return out;
-}
-
-std::string Trimmed(const std::string& text) {
-    size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    size_t last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
 }
 
 std::string Replaced(std::string text, char from, char to) {
@@ -84,16 +78,16 @@ std::string AccountPart(std::string_view utf8, std::string_view placeholder) {
     std::string part;
     for (char c : plain)
         if (c != ' ' || (!part.empty() && part.back() != ' ')) part += c;
-    part = Trimmed(part);
+    part = std::string(Trimmed(part));
     return part.empty() ? std::string(placeholder) : part;
 }
 
 std::string PayeeText(std::string_view utf8) {
-    return Trimmed(Replaced(PlainSpaces(utf8), ';', ','));
+    return std::string(Trimmed(Replaced(PlainSpaces(utf8), ';', ',')));
 }
 
 std::string CodeText(std::string_view utf8) {
-    return Trimmed(Replaced(Replaced(PlainSpaces(utf8), '(', '['), ')', ']'));
+    return std::string(Trimmed(Replaced(Replaced(PlainSpaces(utf8), '(', '['), ')', ']')));
 }
 
 std::string CsvField(std::string_view utf8) {

@@ -10,6 +10,7 @@
 #include "import/statement_text.h"
 #include "records/records.h"
 #include "records/run_error.h"
+#include "screen/aligned_text.h"
 
 #include <csv.h>
 

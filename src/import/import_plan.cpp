@@ -6,6 +6,7 @@
 #include "import/import_text.h"
 #include "import/posted_days.h"
 #include "records/run_error.h"
+#include "screen/aligned_text.h"
 
 #include <algorithm>
 #include <bit>

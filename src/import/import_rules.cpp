@@ -5,6 +5,7 @@
 #include "import/statement.h"
 #include "import/statement_text.h"
 #include "records/run_error.h"
+#include "screen/aligned_text.h"
 
 #include <re2/re2.h>
 #include <toml++/toml.h>

@@ -5,6 +5,7 @@
 #include "import/posted_days.h"
 #include "platform/cp437.h"
 #include "records/run_error.h"
+#include "screen/aligned_text.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,6 +2,7 @@
 #include "import/import_text.h"
 
 #include "platform/cp437.h"
+#include "screen/aligned_text.h"
 
 #include <cstdint>
 
@@ -101,16 +102,4 @@ void AppendMoney(std::string& out, int64_t cents, size_t width) {
     size_t length = size_t(text + sizeof text - at);
     if (length < width) out.append(width - length, ' ');
     out.append(at, length);
-}
-
-std::string_view Trimmed(std::string_view text, std::string_view blanks) {
-    auto blank = [&](char c) {
-        return c == blanks[0] || (blanks.size() > 1 && blanks.find(c) != std::string_view::npos);
-    };
-    size_t first = 0, end = text.size();
-    while (first < end && blank(text[first]))
-        ++first;
-    while (end > first && blank(text[end - 1]))
-        --end;
-    return text.substr(first, end - first);
 }

@@ -11,9 +11,6 @@
 // code page lacks (or a byte that is not UTF-8) as "?", control characters as blanks; without
 // surrounding blanks and cut to the 35 characters a description holds.
 std::string RegisterDescription(std::string_view payee);
-// The text without the blanks (one or more; by default spaces, a statement's fields also lose
-// tabs) around it.
-std::string_view Trimmed(std::string_view text, std::string_view blanks = " ");
 // Appends the first count characters of UTF-8 text, padded with blanks to count.
 void AppendFitted(std::string& out, std::string_view utf8, size_t count);
 // Cents as a signed amount with thousands separated: "-1,234.56".

@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "records/records.h"
 #include "records/run_error.h"
+#include "screen/aligned_text.h"
 
 #include <algorithm>
 #include <cerrno>

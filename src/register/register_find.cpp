@@ -6,6 +6,7 @@
 #include "records/record_file.h"
 #include "register/entry_file.h"
 #include "register/register_screen.h"
+#include "screen/aligned_text.h"
 #include "screen/field_editor.h"
 #include "screen/prompt.h"
 #include "screen/video.h"
@@ -26,12 +27,6 @@ constexpr int FindLength = 35;
 constexpr std::string_view FindLabel = "Find: ";
 // Records read at a time while a find scans the file.
 constexpr int FindBlock = 512;
-
-std::string_view Trimmed(std::string_view text) {
-    size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 // Cents of an amount as the register shows or a statement prints it: a sign before or
 // after, digits with thousands commas, one dot and at most two decimals; none when the
