@@ -152,16 +152,7 @@ void ApplySgr(const std::string& params, TerminalCell& r) {
         }
     }
 }
-} // namespace
 
-TempDir::TempDir() : Path(MakeTempDir("qmx-e2e-work-")) {}
-
-TempDir::~TempDir() {
-    std::error_code ec;
-    fs::remove_all(Path, ec);
-}
-
-namespace {
 // True when pid has ended: no longer there, or a zombie that only waits to be reaped.
 bool ProcessGone(int pid) {
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
@@ -170,6 +161,13 @@ bool ProcessGone(int pid) {
     return name == std::string::npos || name + 2 >= text.size() || text[name + 2] == 'Z';
 }
 } // namespace
+
+TempDir::TempDir() : Path(MakeTempDir("qmx-e2e-work-")) {}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    fs::remove_all(Path, ec);
+}
 
 TmuxSession::TmuxSession(const std::vector<std::string>& program, const std::string& workDir,
                          int rows)
