@@ -7,6 +7,7 @@
 #include "register/entry_form.h"
 #include "register/register_screen.h"
 #include "register/session.h"
+#include "screen/aligned_text.h"
 #include "screen/field_editor.h"
 #include "screen/number_text.h"
 #include "screen/prompt.h"
@@ -26,8 +27,7 @@ constexpr int FieldColumn = 28;
 constexpr int KeysColumn = 40;
 
 std::string Money(int64_t cents) {
-    std::string text = FormatAmount(ScreenMoneyMask, double(cents) / 100);
-    return text.substr(std::min(text.find_first_not_of(' '), text.size()));
+    return std::string(Trimmed(FormatAmount(ScreenMoneyMask, double(cents) / 100)));
 }
 
 std::string LineText(const StatementBalanceLine& line) {
